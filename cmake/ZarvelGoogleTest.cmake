@@ -1,0 +1,13 @@
+# GoogleTest: Debian's prebuilt library natively; built from Debian's
+# googletest sources when cross-compiling, where no prebuilt one exists.
+include(GoogleTest)
+if(CMAKE_CROSSCOMPILING)
+    set(ZARVEL_GOOGLETEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest sources")
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${ZARVEL_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL SYSTEM)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+else()
+    find_package(GTest REQUIRED)
+endif()
