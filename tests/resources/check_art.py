@@ -16,6 +16,7 @@ SOURCE = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
 RESOURCES = SOURCE / "resources"
 ICO = RESOURCES / "zarvel-calc.ico"
 PICTURE = RESOURCES / "image1.png"
+PICTURE_BITMAP = RESOURCES / "image1.bmp"  # the same picture for the Windows program
 DESKTOP_ID = "net.zarvel.ZarvelCalc"
 ICON_SIZES = (16, 32, 48)
 
@@ -76,6 +77,12 @@ class WindowPicture(unittest.TestCase):
             self.assertEqual(image.mode, "RGB")
             self.assertNotIn("transparency", image.info)
 
+    def test_bitmap_is_the_same_picture_in_24_bit(self):
+        with Image.open(PICTURE_BITMAP) as bitmap, Image.open(PICTURE) as picture:
+            self.assertEqual(bitmap.format, "BMP")
+            self.assertEqual(bitmap.mode, "RGB")
+            self.assertEqual(list(bitmap.getdata()), list(picture.convert("RGB").getdata()))
+
     def test_shows_the_chip_on_the_grey_ground(self):
         with Image.open(PICTURE) as stored:
             image = stored.convert("RGB")
@@ -98,7 +105,7 @@ class DesktopIcons(unittest.TestCase):
 
 class Reproducible(unittest.TestCase):
     def test_make_art_writes_the_committed_files(self):
-        committed = [ICO, PICTURE] + [desktop_icon(size) for size in ICON_SIZES]
+        committed = [ICO, PICTURE, PICTURE_BITMAP] + [desktop_icon(size) for size in ICON_SIZES]
         with tempfile.TemporaryDirectory() as work:
             subprocess.run([str(SOURCE / "tools" / "make-art"), work], check=True)
             for path in committed:

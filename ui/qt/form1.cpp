@@ -2,9 +2,9 @@
 
 #include "form_description.h"
 #include "form_logic.h"
+#include "program_art.h"
 
 #include <QFont>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -53,7 +53,7 @@ QWidget* CreateControl(const ControlDescription& control, QWidget* parent) {
     }
     case ControlKind::Picture: {
         auto* picture = new QLabel(parent);
-        picture->setPixmap(QPixmap(QStringLiteral(":/zarvel/image1.png")));
+        picture->setPixmap(QPixmap(QString::fromLatin1(zarvel::art::kPicturePath)));
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         widget = picture;
         break;
@@ -86,12 +86,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
                 Pixels(form.clientWidthTwips), Pixels(form.clientHeightTwips));
     setFixedSize(size());
     setFont(WindowFont());
-    QIcon icon;
-    for (const int size : {16, 32, 48}) {
-        icon.addFile(QStringLiteral(":/zarvel/icons/hicolor/%1x%1/apps/net.zarvel.ZarvelCalc.png")
-                         .arg(size));
-    }
-    setWindowIcon(icon);
+    setWindowIcon(zarvel::art::programIcon());
 
     BuildControls();
     for (QLineEdit* box : coordinateBoxes_) {
