@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPixmap>
 #include <map>
 #include <utility>
 
@@ -53,7 +52,7 @@ QWidget* CreateControl(const ControlDescription& control, QWidget* parent) {
     }
     case ControlKind::Picture: {
         auto* picture = new QLabel(parent);
-        picture->setPixmap(QPixmap(QString::fromLatin1(zarvel::art::kPicturePath)));
+        picture->setPixmap(zarvel::art::picture());
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         widget = picture;
         break;
