@@ -192,7 +192,26 @@ TEST_F(Form1Test, TabCyclesThroughTheBoxesInOrder) {
                                           Box("txtBZ"), Box("txtZarvel"), Box("txtAX")}));
 }
 
+// Whether this system lets a program name a control for screen readers
+// (Wine 8 does not implement it).
+bool SupportsAccessibleNameAnnotation(HWND control) {
+    IAccPropServices* services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+        return false;
+    }
+    const MSAAPROPID property = PROPID_ACC_DESCRIPTION;
+    const HRESULT result = services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT),
+                                                    CHILDID_SELF, property, L"probe");
+    services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property, 1);
+    services->Release();
+    return SUCCEEDED(result);
+}
+
 TEST_F(Form1Test, BoxesHaveAccessibleNames) {
+    if (!SupportsAccessibleNameAnnotation(Box("txtAX"))) {
+        GTEST_SKIP() << "this system cannot annotate accessible names";
+    }
     for (const auto& control : ui::kControls) {
         if (control.kind != ui::ControlKind::TextBox) {
             continue;

@@ -122,9 +122,10 @@ Form1::Form1(HINSTANCE instance, bool quitOnClose, int dotsPerInch)
     comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     RegisterWindowClass(instance_, &Form1::WindowProcedure);
     const auto& form = ui::kForm;
-    RECT frame{Pixels(form.clientLeftTwips), Pixels(form.clientTopTwips),
-               Pixels(form.clientLeftTwips + form.clientWidthTwips),
-               Pixels(form.clientTopTwips + form.clientHeightTwips)};
+    const int left = Pixels(form.clientLeftTwips);
+    const int top = Pixels(form.clientTopTwips);
+    RECT frame{left, top, left + Pixels(form.clientWidthTwips),
+               top + Pixels(form.clientHeightTwips)};
     AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
     const std::wstring caption = WideFromUtf8(form.caption);
     CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle, frame.left,
@@ -204,11 +205,15 @@ void Form1::BuildControls() {
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             break;
         }
-        case ControlKind::TextBox:
+        case ControlKind::TextBox: {
             // Zero lifts the edit control's default limit for the output box.
             SendMessageW(handle, EM_LIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
+            // The font's default margins would leave seven digits no room;
+            // the sunken edge keeps the text off the border.
+            SendMessageW(handle, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
             SetAccessibleName(handle, control.accessibleName);
             break;
+        }
         case ControlKind::Picture:
             picture_ = static_cast<HBITMAP>(LoadImageW(instance_, MAKEINTRESOURCEW(IDB_IMAGE1),
                                                        IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
