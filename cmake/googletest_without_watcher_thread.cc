@@ -2,7 +2,7 @@
 // time a test reports a result. That thread only waits for the reporting
 // thread to end, to free its thread-locals; the tests are single-threaded, and
 // under qemu's i386 emulation (how Wine runs here on kernels without 32-bit
-// support) a second thread crashes the whole Wine process, often with exit
+// support) a second thread crashes the whole Wine process, at times with exit
 // code 0.
 #include <windows.h>
 
