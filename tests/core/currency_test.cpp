@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <iomanip>
 #include <limits>
 #include <string>
 
@@ -75,9 +76,15 @@ TEST(NumberFromText, TinyValuesReadAsZeroWithTheirSign) {
 TEST(NumberFromText, IgnoresTheCLocale) {
     const char* const previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "de_DE.UTF-8 locale not available";
+    // The first name is the Linux one, the others the Windows C runtime's.
+    bool found = false;
+    for (const char* name : {"de_DE.UTF-8", "German_Germany.1252", "deu_deu"}) {
+        found = found || std::setlocale(LC_NUMERIC, name) != nullptr;
     }
+    if (!found) {
+        GTEST_SKIP() << "no German locale available";
+    }
+    ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     EXPECT_EQ(NumberFromText("0.5"), 0.5);
     EXPECT_EQ(NumberFromText("0,5"), 0.0);
     EXPECT_EQ(TextFromCurrency(Currency::fromCount(7100)), "0.71");
@@ -90,7 +97,7 @@ struct DoubleToCountCase {
 };
 
 void PrintTo(const DoubleToCountCase& c, std::ostream* os) {
-    *os << c.value;
+    *os << std::setprecision(17) << c.value;
 }
 
 class CurrencyFromDoubleTest : public testing::TestWithParam<DoubleToCountCase> {};

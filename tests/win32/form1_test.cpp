@@ -86,6 +86,13 @@ struct TypingCase {
     std::vector<std::wstring> outputs; // after each key
 };
 
+void PrintTo(const TypingCase& c, std::ostream* os) {
+    *os << c.box << " <- ";
+    for (const wchar_t key : c.keys) {
+        *os << static_cast<char>(key);
+    }
+}
+
 class TypingTest : public Form1Test, public testing::WithParamInterface<TypingCase> {};
 
 TEST_P(TypingTest, RecomputesOnEveryKey) {
