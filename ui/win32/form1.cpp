@@ -55,13 +55,15 @@ std::string WindowTextUtf8(HWND window) {
 
 // Labels size themselves to their captions in the window's font.
 SIZE CaptionSize(HWND label, HFONT font, const std::wstring& caption) {
-    SIZE size{};
+    RECT bounds{};
     HDC context = GetDC(label);
     const HGDIOBJ previous = SelectObject(context, font);
-    GetTextExtentPoint32W(context, caption.c_str(), static_cast<int>(caption.size()), &size);
+    // Measured the way the label draws its caption.
+    DrawTextW(context, caption.c_str(), static_cast<int>(caption.size()), &bounds,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
     SelectObject(context, previous);
     ReleaseDC(label, context);
-    return size;
+    return SIZE{bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
 // Screen readers announce this name for the box.
@@ -200,8 +202,9 @@ void Form1::BuildControls() {
         SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         switch (control.kind) {
         case ControlKind::Label: {
+            // Hinted glyphs can draw a pixel or two wider than measured.
             const SIZE size = CaptionSize(handle, font_, caption);
-            SetWindowPos(handle, nullptr, 0, 0, size.cx, size.cy,
+            SetWindowPos(handle, nullptr, 0, 0, size.cx + MulDiv(2, dotsPerInch_, 96), size.cy,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             break;
         }
