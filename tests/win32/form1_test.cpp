@@ -47,6 +47,11 @@ class Form1Test : public testing::Test {
   protected:
     Form1Test() : form_(GetModuleHandleW(nullptr), false) {}
 
+    void SetUp() override {
+        ASSERT_NE(form_.Handle(), nullptr) << "the window was not created";
+        ASSERT_NE(form_.Control(ui::kOutputBox), nullptr) << "the controls were not created";
+    }
+
     HWND Box(std::string_view name) const {
         HWND box = form_.Control(name);
         EXPECT_NE(box, nullptr) << name;
