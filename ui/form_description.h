@@ -92,13 +92,22 @@ constexpr int PixelsFromTwips(int twips, int dotsPerInch = 96) {
                                         : (scaled - half) / kTwipsPerInch);
 }
 
-constexpr const ControlDescription* FindControl(std::string_view name, int index = -1) {
+// The focusable controls' names in tab order, derived from the table.
+inline constexpr auto kTabOrder = [] {
+    constexpr std::size_t focusable = [] {
+        std::size_t count = 0;
+        for (const ControlDescription& control : kControls) {
+            count += control.tabOrder >= 0 ? 1 : 0;
+        }
+        return count;
+    }();
+    std::array<std::string_view, focusable> order{};
     for (const ControlDescription& control : kControls) {
-        if (control.name == name && control.index == index) {
-            return &control;
+        if (control.tabOrder >= 0) {
+            order.at(static_cast<std::size_t>(control.tabOrder)) = control.name;
         }
     }
-    return nullptr;
-}
+    return order;
+}();
 
 } // namespace zarvel::ui

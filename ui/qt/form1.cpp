@@ -97,13 +97,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
 void Form1::BuildControls() {
     std::map<std::pair<std::string_view, int>, QWidget*> created;
-    std::map<int, QWidget*> tabOrder;
     for (const ControlDescription& control : zarvel::ui::kControls) {
-        QWidget* widget = CreateControl(control, this);
-        created[{control.name, control.index}] = widget;
-        if (control.tabOrder >= 0) {
-            tabOrder[control.tabOrder] = widget;
-        }
+        created[{control.name, control.index}] = CreateControl(control, this);
     }
     const auto label = [&](std::string_view name, int index = -1) {
         return static_cast<QLabel*>(created.at({name, index}));
@@ -134,7 +129,8 @@ void Form1::BuildControls() {
     txtBZ = coordinateBoxes_[5];
 
     QWidget* previous = nullptr;
-    for (const auto& [order, widget] : tabOrder) {
+    for (const std::string_view name : zarvel::ui::kTabOrder) {
+        QWidget* widget = created.at({name, -1});
         if (previous != nullptr) {
             setTabOrder(previous, widget);
         }

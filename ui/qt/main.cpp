@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QByteArrayList>
-#include <QIcon>
 
 namespace {
 

@@ -174,7 +174,6 @@ void Form1::BuildControls() {
     font_ = CreateFontW(-MulDiv(kFontPoints, dotsPerInch_, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
                         FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                         CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
-    std::map<int, HWND> tabOrder;
     int id = kFirstControlId;
     for (const ControlDescription& control : ui::kControls) {
         const auto& place = control.twips;
@@ -224,13 +223,11 @@ void Form1::BuildControls() {
             break;
         }
         controls_[{control.name, control.index}] = handle;
-        if (control.tabOrder >= 0) {
-            tabOrder[control.tabOrder] = handle;
-        }
     }
     // Tab follows the z-order: put the focusable controls in their order.
     HWND previous = HWND_TOP;
-    for (const auto& [order, handle] : tabOrder) {
+    for (const std::string_view name : ui::kTabOrder) {
+        HWND handle = Control(name);
         SetWindowPos(handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = handle;
     }
