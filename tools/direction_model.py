@@ -11,6 +11,7 @@ can be part of a number.
 """
 
 import math
+import sys
 from fractions import Fraction
 
 COUNTS_PER_UNIT = 10_000
@@ -281,5 +282,7 @@ def _self_check() -> None:
 
 
 if __name__ == "__main__":
+    if not __debug__:
+        sys.exit("direction model: the self-check is made of asserts, which -O removes")
     _self_check()
     print("direction model: the rules' examples hold")

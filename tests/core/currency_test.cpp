@@ -1,4 +1,6 @@
 #include "currency.h"
+#include "direction.h"
+#include "prerequisite.h"
 
 #include <clocale>
 #include <cmath>
@@ -6,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <iomanip>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <string>
 
 namespace zarvel {
@@ -73,22 +77,71 @@ TEST(NumberFromText, TinyValuesReadAsZeroWithTheirSign) {
     EXPECT_EQ(NumberFromText("4.9406564584124654e-324"), std::numeric_limits<double>::denorm_min());
 }
 
-TEST(NumberFromText, IgnoresTheCLocale) {
-    const char* const previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    // The first name is the Linux one, the others the Windows C runtime's.
-    bool found = false;
-    for (const char* name : {"de_DE.UTF-8", "German_Germany.1252", "deu_deu"}) {
-        found = found || std::setlocale(LC_NUMERIC, name) != nullptr;
+// ',' as the decimal point, for the C++ locale; needs nothing installed.
+class CommaNumpunct : public std::numpunct<char> {
+  protected:
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+// Numbers are read and written the same way whatever the user's regional
+// settings: the C++ global locale (streams) and the C library's (strtod,
+// printf) both get ',' as their decimal point here.
+class CommaLocaleTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        savedCppLocale_ =
+            std::locale::global(std::locale(std::locale::classic(), new CommaNumpunct));
+        const char* const name = std::setlocale(LC_NUMERIC, nullptr);
+        savedCLocale_ = name != nullptr ? name : "C";
     }
-    if (!found) {
-        GTEST_SKIP() << "no German locale available";
+
+    void TearDown() override {
+        std::setlocale(LC_NUMERIC, savedCLocale_.c_str());
+        std::locale::global(savedCppLocale_);
+    }
+
+    static bool SetCommaCLocale() {
+        // The first name is glibc's, the others the Windows C runtime's.
+        for (const char* name : {"de_DE.UTF-8", "German_Germany.1252", "deu_deu"}) {
+            if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static void ExpectPointNumbers() {
+        EXPECT_EQ(NumberFromText("1.5"), 1.5);
+        EXPECT_EQ(NumberFromText("0,5"), 0.0);
+        EXPECT_EQ(NumberFromText("-2.5e-1"), -0.25);
+        EXPECT_EQ(TextFromCurrency(Currency::fromCount(7100)), "0.71");
+        EXPECT_EQ(TextFromCurrency(Currency::fromCount(-12345678), ","), "-1234,5678");
+        EXPECT_EQ(TextFromCurrency(Currency::fromCount(kMaxCount)), "922337203685477.5807");
+        EXPECT_EQ(DoubleFromCurrency(Currency::fromCount(kMaxCount)), 922337203685477.5807);
+        EXPECT_EQ(DirectionText("0", "0", "0", "0.5", "1.2", "0"), "(0.38/0.92/0)");
+    }
+
+  private:
+    std::locale savedCppLocale_;
+    std::string savedCLocale_;
+};
+
+TEST_F(CommaLocaleTest, CurrencyIgnoresTheCppLocale) {
+    std::ostringstream stream;
+    stream << 1.5;
+    ASSERT_EQ(stream.str(), "1,5") << "the ',' locale is not in effect";
+    ExpectPointNumbers();
+}
+
+TEST_F(CommaLocaleTest, CurrencyIgnoresTheCLocale) {
+    if (!SetCommaCLocale()) {
+        SKIP_OR_FAIL_WITHOUT_PREREQUISITE(
+            "a C library locale with ',' as decimal point (de_DE.UTF-8: tools/setup-machine)");
     }
     ASSERT_EQ(*std::localeconv()->decimal_point, ',');
-    EXPECT_EQ(NumberFromText("0.5"), 0.5);
-    EXPECT_EQ(NumberFromText("0,5"), 0.0);
-    EXPECT_EQ(TextFromCurrency(Currency::fromCount(7100)), "0.71");
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    ExpectPointNumbers();
 }
 
 struct DoubleToCountCase {

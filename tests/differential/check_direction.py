@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Differential test: the program's computations (through direction_driver)
 against the independent model in tools/direction_model.py, on cases generated
-from a fixed seed. Fails, showing the case, on any difference.
+from a fixed seed. Fails, showing the case, on any difference, and naming the
+path, when a rare path below is reached less often than it must be.
 
     check_direction.py --driver build/release/tests/differential/direction_driver
     check_direction.py --driver ... --cases 1000000 --seed 7
@@ -272,7 +273,7 @@ def case_square_tie(rng):
         if product - math.floor(product) == 0.5:
             others = [rng.randint(0, 10**9), rng.randint(0, 10**5)]
             return points_for(with_signs_and_order([d] + others, rng), rng)
-    return case_typed(rng)
+    return None
 
 
 def length_tie_total(rng):
@@ -287,7 +288,7 @@ def case_length_tie(rng):
         differences = differences_with_sum(length_tie_total(rng), rng)
         if differences:
             return points_for(with_signs_and_order(differences, rng), rng)
-    return case_typed(rng)
+    return None
 
 
 def case_deciding_length_tie(rng):
@@ -320,7 +321,7 @@ def case_deciding_length_tie(rng):
             continue
         if "length tie" in seen:
             return points_for(differences, rng)
-    return case_typed(rng)
+    return None
 
 
 def hundredths_for_sum(d: int, total: int) -> int:
@@ -368,7 +369,7 @@ def case_deciding_square_tie(rng):
         if found:
             _square_ties.append(found)
     if not _square_ties:
-        return case_typed(rng)
+        return None
     d, y, z = rng.choice(_square_ties)
     sign = rng.choice([1, -1])
     # The deciding component first; the others anywhere after it.
@@ -394,7 +395,7 @@ def case_hundredths_tie(rng):
             x += 1
         if square_count(d) + square_count(x) <= high:
             return points_for(with_signs_and_order([d, x, 0], rng), rng)
-    return case_typed(rng)
+    return None
 
 
 def case_coordinate_overflow(rng):
@@ -432,7 +433,7 @@ def case_sum_overflow(rng):
         third = math.isqrt((total // 3) * PER_UNIT)
         return points_for(with_signs_and_order([third + rng.randint(0, 5)] * 3, rng), rng)
     differences = differences_with_sum(total, rng)
-    return points_for(with_signs_and_order(differences or [LARGEST_SQUARABLE, 0, 0], rng), rng)
+    return points_for(with_signs_and_order(differences, rng), rng) if differences else None
 
 
 def case_large_typed(rng):
@@ -445,6 +446,8 @@ def case_large_typed(rng):
     ]
 
 
+# Generators that search for their cases give None when a search fails; the
+# case is then typed input, counted under its own name.
 DIRECTION_CASES = [
     (case_typed, 40),
     (case_any_text, 6),
@@ -561,9 +564,99 @@ def generate(rng: random.Random):
     while True:
         name, operation, make, _ = rng.choices(kinds, weights)[0]
         args = make(rng)
+        if args is None:
+            name, args = f"typed (fallback from {name})", case_typed(rng)
         if operation == "direction":
             args = (b"," if rng.random() < 0.3 else b".", tuple(args))
         yield name, operation, args
+
+
+# -- Coverage ------------------------------------------------------------------------------
+
+
+def overflow_step(texts: tuple) -> str:
+    """The step of a direction that overflowed; the model only says that one did."""
+    try:
+        counts = [model.currency_from_double(model.number_from_text(t)) for t in texts]
+    except model.Overflow:
+        return "coordinate"
+    try:
+        differences = [model.currency_subtract(b, a) for a, b in zip(counts[:3], counts[3:])]
+    except model.Overflow:
+        return "difference"
+    try:
+        squares = [square_count(d) for d in differences]
+    except model.Overflow:
+        return "square"
+    try:
+        model.currency_add(model.currency_add(squares[0], squares[1]), squares[2])
+    except model.Overflow:
+        return "sum"
+    return "hundredths"
+
+
+def reached(operation: str, args: tuple, expected: str, seen: set) -> set:
+    """The rare paths a case went through: the model's rare roundings, and
+    what its outcome shows."""
+    paths = set(seen)
+    if operation == "direction":
+        if expected == "Overflow":
+            paths.add(f"{overflow_step(args[1])} overflow")
+        elif expected == "DivisionByZero":
+            paths.add("division by zero")
+        elif args[0] == b"," and b"," in bytes.fromhex(expected.partition(" ")[2][1:]):
+            paths.add("',' separator")
+    elif operation == "double" and abs(args[0]) > 2**53:
+        paths.add("count beyond 2^53 as double")
+    return paths
+
+
+# The rare paths this test is for, and the fewest cases per 100,000 that must
+# reach each: about two thirds of what the fixed seed gives (another seed
+# differs by a few percent), so that a generator or search that stops finding
+# its cases, or a model that stops reaching a path, fails the run. Shorter
+# runs than COVERAGE_FROM_CASES are too few to tell.
+REQUIRED_PATHS = {
+    "coordinate tie": 2700,
+    "square tie": 5200,
+    "length tie": 3000,
+    "hundredths tie": 3300,
+    "zero from below": 17000,
+    "component beyond 1": 550,
+    "division by zero": 2900,
+    "coordinate overflow": 2900,
+    "difference overflow": 700,
+    "square overflow": 3400,
+    "sum overflow": 650,
+    "difference beyond 2^53": 1850,
+    "sum beyond 2^53": 13000,
+    "count beyond 2^53 as double": 1150,
+    "',' separator": 11000,
+}
+# The generators that search for their cases, and the fewest they must find.
+REQUIRED_KINDS = {
+    "square_tie": 2500,
+    "length_tie": 1850,
+    "deciding_length_tie": 1850,
+    "deciding_square_tie": 1200,
+    "hundredths_tie": 3600,
+}
+COVERAGE_FROM_CASES = 10_000
+
+
+def coverage_failures(cases: int, kinds: collections.Counter,
+                      paths: collections.Counter) -> list[str]:
+    if cases < COVERAGE_FROM_CASES:
+        return []
+    failures = []
+    for required, counted, what in ((REQUIRED_PATHS, paths, "reached"),
+                                    (REQUIRED_KINDS, kinds, "found by its search")):
+        for name, per_100k in required.items():
+            needed = per_100k * cases // 100_000
+            if counted[name] < needed:
+                failures.append(f"COVERAGE: {name} {what} in {counted[name]} cases, "
+                                f"fewer than the {needed} required for {cases} cases")
+    return failures
 
 
 # -- Running -----------------------------------------------------------------------------
@@ -583,7 +676,7 @@ def main() -> int:
     cases = generate(rng)
     kinds = collections.Counter()
     outcomes = collections.Counter()
-    roundings = collections.Counter()
+    paths = collections.Counter()
     differences = 0
     done = 0
     while done < options.cases:
@@ -595,7 +688,7 @@ def main() -> int:
             batch.append((name, operation, args, expected))
             kinds[name] += 1
             outcomes[f"{operation}: {expected.split(' ')[0]}"] += 1
-            roundings.update(seen)
+            paths.update(reached(operation, args, expected, seen))
         requests = "".join(request_line(op, args) + "\n" for _, op, args, _ in batch)
         run = subprocess.run([options.driver], input=requests, capture_output=True, text=True)
         if run.returncode != 0:
@@ -619,9 +712,14 @@ def main() -> int:
     print(f"seed {options.seed}: {done} cases in {time.monotonic() - started:.1f} s")
     print("  kinds:     " + ", ".join(f"{k} {n}" for k, n in sorted(kinds.items())))
     print("  outcomes:  " + ", ".join(f"{k} {n}" for k, n in sorted(outcomes.items())))
-    print("  reached:   " + ", ".join(f"{k} {n}" for k, n in sorted(roundings.items())))
+    print("  reached:   " + ", ".join(f"{k} {n}" for k, n in sorted(paths.items())))
     print(f"{done - differences} passed, {differences} failed")
-    return 1 if differences else 0
+    failures = coverage_failures(done, kinds, paths)
+    for failure in failures:
+        print(failure)
+    if done < COVERAGE_FROM_CASES:
+        print(f"coverage not checked: fewer than {COVERAGE_FROM_CASES} cases")
+    return 1 if differences or failures else 0
 
 
 if __name__ == "__main__":
