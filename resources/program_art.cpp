@@ -1,9 +1,25 @@
 #include "program_art.h"
 
 #include <QImageReader>
+#include <iterator>
 
 namespace zarvel::art {
 namespace {
+
+constexpr int kPictureSize = 32;
+
+struct DrawnPicture {
+    int size;
+    const char* path;
+};
+
+// Smallest first.
+constexpr DrawnPicture kDrawnPictures[] = {
+    {32, kPicturePath},
+    {40, ":/zarvel/image1-40.png"},
+    {48, ":/zarvel/image1-48.png"},
+    {64, ":/zarvel/image1@2x.png"},
+};
 
 // Naming the format keeps Qt from trying every image plugin (and loading
 // each one) before its built-in PNG reader.
@@ -19,9 +35,23 @@ QPixmap picture() {
     return ReadPng(QString::fromLatin1(kPicturePath));
 }
 
+QPixmap picture(qreal devicePixelRatio) {
+    const int wanted = qRound(kPictureSize * devicePixelRatio);
+    const DrawnPicture* chosen = &kDrawnPictures[std::size(kDrawnPictures) - 1];
+    for (const DrawnPicture& drawn : kDrawnPictures) {
+        if (drawn.size >= wanted) {
+            chosen = &drawn;
+            break;
+        }
+    }
+    QPixmap pixmap = ReadPng(QString::fromLatin1(chosen->path));
+    pixmap.setDevicePixelRatio(static_cast<qreal>(chosen->size) / kPictureSize);
+    return pixmap;
+}
+
 QIcon programIcon() {
     QIcon icon;
-    for (const int size : {16, 32, 48}) {
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
         icon.addPixmap(
             ReadPng(QStringLiteral(":/zarvel/icons/hicolor/%1x%1/apps/net.zarvel.ZarvelCalc.png")
                         .arg(size)));

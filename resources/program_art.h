@@ -6,10 +6,17 @@
 
 namespace zarvel::art {
 
-// The 32x32 microchip picture for the window's Image1 control.
+// The 32x32 microchip picture for the window's Image1 control, as drawn for 100 %.
 inline constexpr char kPicturePath[] = ":/zarvel/image1.png";
 
+// The picture as drawn for 100 % (32x32 pixels).
 QPixmap picture();
+
+// The picture drawn for a screen of this device pixel ratio: 40, 48 and 64 px
+// versions exist for 125, 150 and 200 %. Takes the one drawn for the ratio, or
+// else the next larger (the largest above 200 %), with its device pixel ratio
+// set so it always measures 32x32 device-independent pixels.
+QPixmap picture(qreal devicePixelRatio);
 
 // The window icon in every size drawn for it, so no size is scaled from another.
 QIcon programIcon();

@@ -3,22 +3,34 @@
 desktop expect of each file. Usage: check_art.py SOURCE_DIR"""
 
 import filecmp
+import os
 import pathlib
 import re
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 from PIL import Image
 
 SOURCE = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
 RESOURCES = SOURCE / "resources"
 ICO = RESOURCES / "zarvel-calc.ico"
-PICTURE = RESOURCES / "image1.png"
-PICTURE_BITMAP = RESOURCES / "image1.bmp"  # the same picture for the Windows program
 DESKTOP_ID = "net.zarvel.ZarvelCalc"
-ICON_SIZES = (16, 32, 48)
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+SCALABLE_ICON = RESOURCES / "icons" / "hicolor" / "scalable" / "apps" / f"{DESKTOP_ID}.svg"
+SCALABLE_ICON_SIZE = 256
+PICTURE_GROUND = (191, 191, 191)
+
+# The window's picture for each screen scale: (pixels, PNG for Qt, 24-bit BMP for Windows).
+PICTURES = [
+    (32, "image1.png", "image1.bmp"),
+    (40, "image1-40.png", "image1-40.bmp"),
+    (48, "image1-48.png", "image1-48.bmp"),
+    (64, "image1@2x.png", "image1-64.bmp"),
+]
 
 # (width, height, bits per pixel, palette size), in the icon's own order.
 EXPECTED_ICO_IMAGES = [
@@ -28,7 +40,9 @@ EXPECTED_ICO_IMAGES = [
     (32, 32, 8, 256),
     (48, 48, 8, 256),
     (16, 16, 8, 256),
-]
+] + [(size, size, 32, 0) for size in (16, 20, 24, 32, 40, 48, 64, 256)]
+ICO_PNG_SIZE = 256  # the one size stored as PNG rather than as a bitmap
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
 def desktop_icon(size):
@@ -45,8 +59,23 @@ def drawn_share(image, is_drawn):
     return sum(1 for pixel in pixels if is_drawn(pixel)) / len(pixels)
 
 
+def has_soft_edges(image):
+    return any(0 < alpha < 255 for alpha in image.getchannel("A").getdata())
+
+
+def ico_entries(path):
+    """(size, stored bytes) of each image, from the icon's directory."""
+    data = path.read_bytes()
+    _, _, count = struct.unpack_from("<HHH", data)
+    entries = []
+    for index in range(count):
+        width, _, _, _, _, _, length, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * index)
+        entries.append((width or 256, data[offset:offset + length]))
+    return entries
+
+
 class WindowsIcon(unittest.TestCase):
-    def test_holds_the_six_images_in_order(self):
+    def test_holds_the_images_in_order(self):
         listing = subprocess.run(["icotool", "--list", str(ICO)], check=True,
                                  capture_output=True, text=True).stdout
         entry = re.compile(r"--icon --index=\d+ --width=(\d+) --height=(\d+) "
@@ -55,40 +84,63 @@ class WindowsIcon(unittest.TestCase):
                   for line in listing.splitlines()]
         self.assertEqual(images, EXPECTED_ICO_IMAGES)
 
+    def test_only_the_largest_image_is_stored_as_png(self):
+        for size, stored in ico_entries(ICO):
+            with self.subTest(size=size):
+                self.assertEqual(stored.startswith(PNG_SIGNATURE), size == ICO_PNG_SIZE)
+
     def test_every_image_shows_the_chip_on_a_transparent_ground(self):
         with tempfile.TemporaryDirectory() as work:
             subprocess.run(["icotool", "--extract", "--output", work, str(ICO)], check=True)
-            extracted = sorted(pathlib.Path(work).glob("*.png"))
-            self.assertEqual(len(extracted), len(EXPECTED_ICO_IMAGES))
-            for png in extracted:
-                with self.subTest(image=png.name):
-                    with Image.open(png) as stored:
+            # icotool names them NAME_INDEX_WxHxBITS.png, counting from 1.
+            extracted = {int(png.stem.split("_")[-2]): png for png in pathlib.Path(work).glob("*.png")}
+            self.assertEqual(sorted(extracted), list(range(1, len(EXPECTED_ICO_IMAGES) + 1)))
+            for index, (size, _, bits, _) in enumerate(EXPECTED_ICO_IMAGES, start=1):
+                with self.subTest(size=size, bits=bits):
+                    with Image.open(extracted[index]) as stored:
                         image = stored.convert("RGBA")
+                    self.assertEqual(image.size, (size, size))
                     self.assertEqual([alpha for *_, alpha in corners(image)], [0] * 4)
-                    opaque = drawn_share(image, lambda pixel: pixel[3] == 255)
-                    self.assertGreater(opaque, 0.3)
+                    self.assertGreater(drawn_share(image, lambda pixel: pixel[3] == 255), 0.3)
+                    if bits != 32:
+                        continue
+                    self.assertTrue(has_soft_edges(image))
+                    # The same drawing as the Linux icon wherever both have the size.
+                    if size in ICON_SIZES:
+                        with Image.open(desktop_icon(size)) as linux:
+                            self.assertEqual(list(image.getdata()),
+                                             list(linux.convert("RGBA").getdata()))
 
 
 class WindowPicture(unittest.TestCase):
-    def test_is_32x32_rgb_without_alpha(self):
-        with Image.open(PICTURE) as image:
-            self.assertEqual(image.format, "PNG")
-            self.assertEqual(image.size, (32, 32))
-            self.assertEqual(image.mode, "RGB")
-            self.assertNotIn("transparency", image.info)
+    def test_each_scale_is_opaque_rgb_of_its_size(self):
+        for size, png, _ in PICTURES:
+            with self.subTest(picture=png):
+                with Image.open(RESOURCES / png) as image:
+                    self.assertEqual(image.format, "PNG")
+                    self.assertEqual(image.size, (size, size))
+                    self.assertEqual(image.mode, "RGB")
+                    self.assertNotIn("transparency", image.info)
 
     def test_bitmap_is_the_same_picture_in_24_bit(self):
-        with Image.open(PICTURE_BITMAP) as bitmap, Image.open(PICTURE) as picture:
-            self.assertEqual(bitmap.format, "BMP")
-            self.assertEqual(bitmap.mode, "RGB")
-            self.assertEqual(list(bitmap.getdata()), list(picture.convert("RGB").getdata()))
+        for _, png, bmp in PICTURES:
+            with self.subTest(picture=bmp):
+                header = (RESOURCES / bmp).read_bytes()[:30]
+                bits_per_pixel, = struct.unpack_from("<H", header, 28)
+                self.assertEqual(bits_per_pixel, 24)
+                with Image.open(RESOURCES / bmp) as bitmap, Image.open(RESOURCES / png) as picture:
+                    self.assertEqual(bitmap.format, "BMP")
+                    self.assertEqual(list(bitmap.getdata()),
+                                     list(picture.convert("RGB").getdata()))
 
     def test_shows_the_chip_on_the_grey_ground(self):
-        with Image.open(PICTURE) as stored:
-            image = stored.convert("RGB")
-        ground = (191, 191, 191)
-        self.assertEqual(corners(image), [ground] * 4)
-        self.assertGreater(drawn_share(image, lambda pixel: pixel != ground), 0.3)
+        for _, png, _ in PICTURES:
+            with self.subTest(picture=png):
+                with Image.open(RESOURCES / png) as stored:
+                    image = stored.convert("RGB")
+                self.assertEqual(corners(image), [PICTURE_GROUND] * 4)
+                self.assertGreater(drawn_share(image, lambda pixel: pixel != PICTURE_GROUND),
+                                   0.3)
 
 
 class DesktopIcons(unittest.TestCase):
@@ -101,17 +153,44 @@ class DesktopIcons(unittest.TestCase):
                 self.assertEqual(image.mode, "RGBA")
                 self.assertEqual([alpha for *_, alpha in corners(image)], [0] * 4)
                 self.assertGreater(drawn_share(image, lambda pixel: pixel[3] == 255), 0.3)
+                self.assertTrue(has_soft_edges(image))
+
+    def test_scalable_icon_covers_what_the_largest_bitmap_covers(self):
+        svg_ns = "{http://www.w3.org/2000/svg}"
+        root = ElementTree.parse(SCALABLE_ICON).getroot()
+        self.assertEqual(root.tag, f"{svg_ns}svg")
+        self.assertEqual(root.get("viewBox"), f"0 0 {SCALABLE_ICON_SIZE} {SCALABLE_ICON_SIZE}")
+        self.assertEqual((root.get("width"), root.get("height")), (str(SCALABLE_ICON_SIZE),) * 2)
+
+        # The rim is every face stroked wide: its extent is the drawing's.
+        rim = root.find(f"{svg_ns}g")
+        half_stroke = float(rim.get("stroke-width")) / 2
+        points = [tuple(float(v) for v in point.split(","))
+                  for polygon in rim.iter(f"{svg_ns}polygon")
+                  for point in polygon.get("points").split()]
+        self.assertGreater(len(points), 0)
+        xs, ys = [x for x, _ in points], [y for _, y in points]
+        extent = (min(xs) - half_stroke, min(ys) - half_stroke,
+                  max(xs) + half_stroke, max(ys) + half_stroke)
+        with Image.open(desktop_icon(SCALABLE_ICON_SIZE)) as bitmap:
+            drawn = bitmap.getchannel("A").getbbox()
+        for svg_edge, bitmap_edge in zip(extent, drawn):
+            self.assertAlmostEqual(svg_edge, bitmap_edge, delta=1.0)
 
 
 class Reproducible(unittest.TestCase):
     def test_make_art_writes_the_committed_files(self):
-        committed = [ICO, PICTURE, PICTURE_BITMAP] + [desktop_icon(size) for size in ICON_SIZES]
+        expected = ({ICO, SCALABLE_ICON} | {desktop_icon(size) for size in ICON_SIZES}
+                    | {RESOURCES / name for _, png, bmp in PICTURES for name in (png, bmp)})
         with tempfile.TemporaryDirectory() as work:
             subprocess.run([str(SOURCE / "tools" / "make-art"), work], check=True)
-            for path in committed:
+            written = {RESOURCES / pathlib.Path(directory, name).relative_to(work)
+                       for directory, _, names in os.walk(work) for name in names}
+            self.assertEqual(written, expected)
+            for path in sorted(written):
                 with self.subTest(file=str(path.relative_to(RESOURCES))):
                     regenerated = pathlib.Path(work) / path.relative_to(RESOURCES)
-                    self.assertTrue(filecmp.cmp(path, regenerated, shallow=False),
+                    self.assertTrue(path.exists() and filecmp.cmp(path, regenerated, shallow=False),
                                     "run tools/make-art and commit what it writes")
 
 

@@ -10,16 +10,50 @@
 
 namespace {
 
+// Pixmaps keep premultiplied colours, so compare in that form.
+QImage Comparable(const QImage& image) {
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 TEST(ProgramArt, PictureIsThe32x32OpaqueChip) {
     const QImage picture(QString::fromUtf8(zarvel::art::kPicturePath));
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QSize(32, 32));
     EXPECT_FALSE(picture.hasAlphaChannel());
+
+    const QPixmap shown = zarvel::art::picture();
+    EXPECT_EQ(shown.devicePixelRatio(), 1.0);
+    EXPECT_EQ(Comparable(shown.toImage()), Comparable(picture));
+}
+
+TEST(ProgramArt, PictureForEachScaleIsTheOneDrawnForIt) {
+    struct Case {
+        qreal devicePixelRatio;
+        const char* drawn;
+        int drawnSize;
+    };
+    const Case cases[] = {
+        {0.5, ":/zarvel/image1.png", 32},     {1.0, ":/zarvel/image1.png", 32},
+        {1.25, ":/zarvel/image1-40.png", 40}, {1.5, ":/zarvel/image1-48.png", 48},
+        {1.75, ":/zarvel/image1@2x.png", 64}, {2.0, ":/zarvel/image1@2x.png", 64},
+        {3.0, ":/zarvel/image1@2x.png", 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.devicePixelRatio);
+        const QPixmap shown = zarvel::art::picture(c.devicePixelRatio);
+        ASSERT_EQ(shown.size(), QSize(c.drawnSize, c.drawnSize));
+        EXPECT_EQ(shown.devicePixelRatio(), c.drawnSize / 32.0);
+        EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(32, 32));
+        EXPECT_FALSE(shown.hasAlphaChannel());
+        const QImage drawn(QString::fromUtf8(c.drawn));
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(Comparable(shown.toImage()), Comparable(drawn));
+    }
 }
 
 TEST(ProgramArt, IconHasEachDrawnSizeUnscaled) {
     const QIcon icon = zarvel::art::programIcon();
-    for (const int size : {16, 32, 48}) {
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(size);
         const QString path =
             QStringLiteral(":/zarvel/icons/hicolor/%1x%1/apps/net.zarvel.ZarvelCalc.png").arg(size);
@@ -27,9 +61,7 @@ TEST(ProgramArt, IconHasEachDrawnSizeUnscaled) {
         ASSERT_FALSE(drawn.isNull());
         const QImage shown = icon.pixmap(size, size).toImage();
         ASSERT_EQ(shown.size(), QSize(size, size));
-        // Pixmaps keep premultiplied colours, so compare in that form.
-        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                  drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        EXPECT_EQ(Comparable(shown), Comparable(drawn));
     }
 }
 
