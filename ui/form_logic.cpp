@@ -1,5 +1,6 @@
 #include "form_logic.h"
 
+#include "coordinate_text.h"
 #include "currency.h"
 #include "direction.h"
 
@@ -12,6 +13,45 @@ std::string OutputText(const CoordinateTexts& coordinates, std::string_view deci
     } catch (const ArithmeticFailure& failure) {
         return failure.what();
     }
+}
+
+void RecalcDirection(FormView& view) {
+    CoordinateTexts texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = ReadableCoordinate(view.Text(kCoordinateBoxes[i]));
+    }
+    view.SetText(kOutputBox, OutputText(texts, view.DecimalSeparator()));
+}
+
+void Form1Behaviour::Form_Load() {
+    for (const Control box : kCoordinateBoxes) {
+        view_.SetText(box, kInitialCoordinate);
+    }
+}
+
+void Form1Behaviour::ControlChanged(Control control) {
+    std::size_t box = 0;
+    while (box < kCoordinateBoxes.size() && kCoordinateBoxes[box] != control) {
+        ++box;
+    }
+    if (box == kCoordinateBoxes.size()) {
+        return; // the output box, whatever is typed into it, recomputes nothing
+    }
+    const std::string text = view_.Text(control);
+    CoordinateEdit limited = LimitedCoordinateEdit(
+        accepted_[box], text, static_cast<std::size_t>(Describe(control).maxLength));
+    accepted_[box] = limited.text;
+    if (limited.text != text) {
+        // Notifies again, and that notification recomputes.
+        view_.SetText(control, limited.text);
+        view_.PlaceCaret(control, limited.caretUtf16);
+        return;
+    }
+    RecalcDirection(view_);
+}
+
+void Form1Behaviour::FocusFirstBox() {
+    view_.FocusAndSelectAll(kTabOrder.front());
 }
 
 } // namespace zarvel::ui

@@ -1,8 +1,10 @@
 // The Linux window, driven through its real widgets on Qt's offscreen platform.
 #include "form1.h"
+#include "window_cases.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -13,29 +15,50 @@
 
 namespace {
 
-QLineEdit* Box(const QWidget& window, const QString& name) {
-    auto* box = window.findChild<QLineEdit*>(name);
-    if (box == nullptr) {
-        qFatal("no text box %s", qPrintable(name));
-    }
-    return box;
+using zarvel::ui::Control;
+
+QString QStringFrom(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString Output(const QWidget& window) {
-    return Box(window, QStringLiteral("txtZarvel"))->text();
+// The window cases through the real widgets, keys and clipboard.
+class QtWindowDriver final : public zarvel::test::WindowDriver {
+  public:
+    explicit QtWindowDriver(Form1& window) : window_(window) {}
+
+    std::string Text(Control box) override { return Box(box)->text().toStdString(); }
+    void Write(Control box, std::string_view text) override {
+        Box(box)->setText(QStringFrom(text));
+    }
+    void SelectAll(Control box) override {
+        Box(box)->setFocus();
+        Box(box)->selectAll();
+    }
+    void MoveToEnd(Control box) override {
+        Box(box)->setFocus();
+        Box(box)->end(false);
+    }
+    void TypeCharacter(Control box, std::string_view character) override {
+        QTest::sendKeyEvent(QTest::Click, Box(box), Qt::Key_unknown, QStringFrom(character),
+                            Qt::NoModifier);
+    }
+    void Backspace(Control box) override { QTest::keyClick(Box(box), Qt::Key_Backspace); }
+    void Paste(Control box, std::string_view text) override {
+        QApplication::clipboard()->setText(QStringFrom(text));
+        QTest::keySequence(Box(box), QKeySequence::Paste);
+    }
+
+  private:
+    QLineEdit* Box(Control box) const { return window_.textBox(box); }
+    Form1& window_;
+};
+
+QLineEdit* Box(const Form1& window, Control box) {
+    return window.textBox(box);
 }
 
-// Selects the box's text and types over it, one key at a time, as a user does.
-QStringList TypeOver(const QWidget& window, const QString& name, const QString& keys) {
-    QLineEdit* box = Box(window, name);
-    box->setFocus();
-    box->selectAll();
-    QStringList outputs;
-    for (const QChar key : keys) {
-        QTest::keyClick(box, key.toLatin1());
-        outputs << Output(window);
-    }
-    return outputs;
+QString Output(const Form1& window) {
+    return Box(window, zarvel::ui::kOutputBox)->text();
 }
 
 // The width a line edit leaves for its text, after its frame and margins.
@@ -62,25 +85,17 @@ class Form1Test : public QObject {
     void init();
     void cleanup();
 
-    void startsWithZerosBeforeItIsShown();
-    void typingRecomputesOnEveryKey_data();
-    void typingRecomputesOnEveryKey();
-    void eighthCharacterIsRefused_data();
-    void eighthCharacterIsRefused();
-    void emptiedBoxCountsAsZero();
-    void programWritesRecompute();
-    void outputBoxKeepsTypedTextUntilNextEdit();
-    void failureShowsItsKindAndRecovers();
-    void outputUsesTheLocaleDecimalSeparator();
+    void startsWithZerosAndTheFirstBoxSelected();
+    void behavesAsTheWindowCasesSay_data();
+    void behavesAsTheWindowCasesSay();
     void followsTheSystemLocale();
     void controlsStandWhereDescribed_data();
     void controlsStandWhereDescribed();
     void labelsShowTheirWholeCaption();
-    void widestTextsFitTheirBoxes_data();
+    void nothingOverlaps();
     void widestTextsFitTheirBoxes();
     void windowIsFixedWithoutMaximize();
     void tabOrderCyclesThroughTheBoxes();
-    void boxesHaveAccessibleNames_data();
     void boxesHaveAccessibleNames();
     void pictureAndIconAreLoaded();
 
@@ -94,148 +109,48 @@ void Form1Test::init() {
 
 void Form1Test::cleanup() {
     window_.reset();
-    QLocale::setDefault(QLocale::system());
 }
 
-void Form1Test::startsWithZerosBeforeItIsShown() {
-    for (const char* name : {"txtAX", "txtAY", "txtAZ", "txtBX", "txtBY", "txtBZ"}) {
-        QCOMPARE(Box(*window_, name)->text(), QStringLiteral("0"));
+void Form1Test::startsWithZerosAndTheFirstBoxSelected() {
+    for (const Control box : zarvel::ui::kCoordinateBoxes) {
+        QCOMPARE(Box(*window_, box)->text(), QStringLiteral("0"));
     }
     QCOMPARE(Output(*window_), QStringLiteral("(0/0/0)"));
-    QCOMPARE(window_->focusWidget(), Box(*window_, "txtAX"));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QCOMPARE(QApplication::focusWidget(), Box(*window_, Control::txtAX));
+    // Typing at once replaces the "0" rather than adding to it.
+    QCOMPARE(Box(*window_, Control::txtAX)->selectedText(), QStringLiteral("0"));
+    QTest::keyClick(QApplication::focusWidget(), '5');
+    QCOMPARE(Box(*window_, Control::txtAX)->text(), QStringLiteral("5"));
+    QCOMPARE(Output(*window_), QStringLiteral("(-1/0/0)"));
 }
 
-void Form1Test::typingRecomputesOnEveryKey_data() {
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QStringList>("outputs"); // after each key
-
-    QTest::newRow("minus passes through zero") << "txtBX"
-                                               << "-5" << QStringList{"(0/0/0)", "(-1/0/0)"};
-    QTest::newRow("decimal digits")
-        << "txtAZ"
-        << "0.0122"
-        << QStringList{"(0/0/0)", "(0/0/0)", "(0/0/0)", "(0/0/-1)", "(0/0/-1.2)", "(0/0/-1.22)"};
-    QTest::newRow("exponent until overflow")
-        << "txtBY"
-        << "1e15" << QStringList{"(0/1/0)", "(0/1/0)", "(0/1/0)", "Overflow"};
-    QTest::newRow("short vector divides by zero")
-        << "txtBX"
-        << "0.005" << QStringList{"(0/0/0)", "(0/0/0)", "(0/0/0)", "(0/0/0)", "Division by zero"};
-    QTest::newRow("junk after the number") << "txtBY"
-                                           << "7x" << QStringList{"(0/1/0)", "(0/1/0)"};
-}
-
-void Form1Test::typingRecomputesOnEveryKey() {
-    QFETCH(QString, box);
-    QFETCH(QString, keys);
-    QFETCH(QStringList, outputs);
-    QCOMPARE(TypeOver(*window_, box, keys), outputs);
-    QCOMPARE(Box(*window_, box)->text(), keys);
-}
-
-void Form1Test::eighthCharacterIsRefused_data() {
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("pasted");
-    QTest::addColumn<QString>("after");
-
-    QTest::newRow("typed") << ""
-                           << "12345678"
-                           << ""
-                           << "1234567";
-    QTest::newRow("pasted into an empty box") << ""
-                                              << ""
-                                              << "12345678"
-                                              << "1234567";
-    QTest::newRow("pasted after six characters") << "123456"
-                                                 << ""
-                                                 << "78"
-                                                 << "1234567";
-    QTest::newRow("typed into a full box") << "1234567"
-                                           << "8"
-                                           << ""
-                                           << "1234567";
-}
-
-void Form1Test::eighthCharacterIsRefused() {
-    QFETCH(QString, before);
-    QFETCH(QString, typed);
-    QFETCH(QString, pasted);
-    QFETCH(QString, after);
-    QLineEdit* box = Box(*window_, "txtBX");
-    box->setText(before);
-    box->setFocus();
-    box->end(false);
-    QTest::keyClicks(box, typed);
-    if (!pasted.isEmpty()) {
-        QApplication::clipboard()->setText(pasted);
-        QTest::keySequence(box, QKeySequence::Paste);
+void Form1Test::behavesAsTheWindowCasesSay_data() {
+    QTest::addColumn<int>("index");
+    const auto& cases = zarvel::test::WindowCases();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        QTest::newRow(std::string(cases[i].name).c_str()) << static_cast<int>(i);
     }
-    QCOMPARE(box->text(), after);
-    QCOMPARE(Output(*window_), QStringLiteral("(1/0/0)"));
 }
 
-void Form1Test::emptiedBoxCountsAsZero() {
-    TypeOver(*window_, "txtBX", "3");
-    QCOMPARE(Output(*window_), QStringLiteral("(1/0/0)"));
-    QLineEdit* ax = Box(*window_, "txtAX");
-    ax->setText("3");
-    QCOMPARE(Output(*window_), QStringLiteral("(0/0/0)"));
-    ax->setFocus();
-    ax->selectAll();
-    QTest::keyClick(ax, Qt::Key_Backspace);
-    QCOMPARE(ax->text(), QString());
-    QCOMPARE(Output(*window_), QStringLiteral("(1/0/0)"));
-}
-
-void Form1Test::programWritesRecompute() {
-    Box(*window_, "txtBX")->setText("3");
-    Box(*window_, "txtBY")->setText("4");
-    QCOMPARE(Output(*window_), QStringLiteral("(0.6/0.8/0)"));
-    Box(*window_, "txtAX")->setText("1");
-    Box(*window_, "txtAY")->setText("2");
-    Box(*window_, "txtAZ")->setText("3");
-    Box(*window_, "txtBX")->setText("4");
-    Box(*window_, "txtBY")->setText("6");
-    Box(*window_, "txtBZ")->setText("3");
-    QCOMPARE(Output(*window_), QStringLiteral("(0.6/0.8/0)"));
-}
-
-void Form1Test::outputBoxKeepsTypedTextUntilNextEdit() {
-    QLineEdit* output = Box(*window_, "txtZarvel");
-    output->setFocus();
-    output->selectAll();
-    QTest::keyClicks(output, "my note, longer than seven characters");
-    QCOMPARE(output->text(), QStringLiteral("my note, longer than seven characters"));
-    TypeOver(*window_, "txtBZ", "2");
-    QCOMPARE(output->text(), QStringLiteral("(0/0/1)"));
-}
-
-void Form1Test::failureShowsItsKindAndRecovers() {
-    TypeOver(*window_, "txtBX", "1e15");
-    QCOMPARE(Output(*window_), QStringLiteral("Overflow"));
-    QCOMPARE(Box(*window_, "txtBX")->text(), QStringLiteral("1e15"));
-    QTest::keyClick(Box(*window_, "txtBX"), Qt::Key_Backspace);
-    QCOMPARE(Output(*window_), QStringLiteral("(1/0/0)"));
-}
-
-void Form1Test::outputUsesTheLocaleDecimalSeparator() {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    TypeOver(*window_, "txtBX", "3");
-    TypeOver(*window_, "txtBY", "4");
-    QCOMPARE(Output(*window_), QStringLiteral("(0,6/0,8/0)"));
-    // Typed numbers still take only '.' as their decimal point.
-    TypeOver(*window_, "txtBY", "0,5");
-    QCOMPARE(Output(*window_), QStringLiteral("(1/0/0)"));
+void Form1Test::behavesAsTheWindowCasesSay() {
+    QFETCH(int, index);
+    const zarvel::test::WindowCase& windowCase =
+        zarvel::test::WindowCases().at(static_cast<std::size_t>(index));
+    const std::string separator(windowCase.decimalSeparator);
+    window_ = std::make_unique<Form1>(nullptr, [separator] { return separator; });
+    QtWindowDriver driver(*window_);
+    const std::vector<std::string> differences = zarvel::test::RunWindowCase(driver, windowCase);
+    QVERIFY2(differences.empty(), differences.empty() ? "" : differences.front().c_str());
 }
 
 // Run once as it is and once under LC_ALL=de_DE.UTF-8 (see CMakeLists.txt).
 void Form1Test::followsTheSystemLocale() {
     const QString expectedSeparator = qEnvironmentVariable("ZARVEL_EXPECTED_SEPARATOR", ".");
-    QCOMPARE(QLocale().decimalPoint(), expectedSeparator);
-    Box(*window_, "txtBX")->setText("3");
-    Box(*window_, "txtBY")->setText("4");
+    QCOMPARE(QString::fromStdString(SystemDecimalSeparator()), expectedSeparator);
+    Box(*window_, Control::txtBX)->setText("3");
+    Box(*window_, Control::txtBY)->setText("4");
     QCOMPARE(Output(*window_), QStringLiteral("(0.6/0.8/0)").replace('.', expectedSeparator));
 }
 
@@ -284,6 +199,11 @@ void Form1Test::controlsStandWhereDescribed() {
 }
 
 void Form1Test::labelsShowTheirWholeCaption() {
+    // Run once with a font configuration that lacks it (see CMakeLists.txt).
+    if (qEnvironmentVariableIsSet("ZARVEL_WITHOUT_LIBERATION")) {
+        const QString family = QFontInfo(window_->font()).family();
+        QVERIFY2(!family.contains(QStringLiteral("Liberation")), qPrintable(family));
+    }
     const auto labels = window_->findChildren<QLabel*>();
     QCOMPARE(labels.size(), 11); // ten captions and the picture
     for (const QLabel* label : labels) {
@@ -296,34 +216,43 @@ void Form1Test::labelsShowTheirWholeCaption() {
     }
     const QLabel* title = window_->findChild<QLabel*>("Label1");
     const QLabel* version = window_->findChild<QLabel*>("Label5");
-    QCOMPARE(version->text(), QStringLiteral("v1.03"));
+    QCOMPARE(version->text(), QStringLiteral("v" ZARVEL_VERSION_TEXT));
     QVERIFY(title->geometry().right() < version->geometry().left());
 }
 
-void Form1Test::widestTextsFitTheirBoxes_data() {
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("negative coordinate") << "txtAX"
-                                         << "-999999";
-    QTest::newRow("positive coordinate") << "txtBZ"
-                                         << "9999999";
-    QTest::newRow("widest direction") << "txtZarvel"
-                                      << "(-0.71/-0.71/-0.71)";
-    QTest::newRow("division by zero") << "txtZarvel"
-                                      << "Division by zero";
+void Form1Test::nothingOverlaps() {
+    for (std::size_t first = 0; first < zarvel::ui::kControlCount; ++first) {
+        for (std::size_t second = first + 1; second < zarvel::ui::kControlCount; ++second) {
+            const QWidget* one = window_->control(static_cast<Control>(first));
+            const QWidget* other = window_->control(static_cast<Control>(second));
+            QVERIFY2(!one->geometry().intersects(other->geometry()),
+                     qPrintable(QStringLiteral("%1(%2) overlaps %3(%4)")
+                                    .arg(one->objectName())
+                                    .arg(one->property("index").toInt())
+                                    .arg(other->objectName())
+                                    .arg(other->property("index").toInt())));
+        }
+    }
+    for (const auto& control : zarvel::ui::kControls) {
+        if (control.kind == zarvel::ui::ControlKind::Label) {
+            const auto* label = static_cast<const QLabel*>(window_->control(control.id));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
+                         zarvel::ui::CaptionRoomPixels(control.id),
+                     qPrintable(label->text()));
+        }
+    }
 }
 
 void Form1Test::widestTextsFitTheirBoxes() {
-    QFETCH(QString, box);
-    QFETCH(QString, text);
-    const QLineEdit* edit = Box(*window_, box);
-    QVERIFY2(edit->fontMetrics().horizontalAdvance(text) <= TextRoom(*edit),
-             qPrintable(QStringLiteral("%1 needs %2 px, has %3")
-                            .arg(text)
-                            .arg(edit->fontMetrics().horizontalAdvance(text))
-                            .arg(TextRoom(*edit))));
-    QVERIFY(edit->fontMetrics().height() <= edit->height() - 4);
+    for (const auto& [id, text] : zarvel::test::WidestTexts()) {
+        const QLineEdit* edit = Box(*window_, id);
+        const int needed = edit->fontMetrics().horizontalAdvance(QStringFrom(text));
+        QVERIFY2(needed <= TextRoom(*edit), qPrintable(QStringLiteral("%1 needs %2 px, has %3")
+                                                           .arg(QStringFrom(text))
+                                                           .arg(needed)
+                                                           .arg(TextRoom(*edit))));
+        QVERIFY(edit->fontMetrics().height() <= edit->height() - 4);
+    }
 }
 
 void Form1Test::windowIsFixedWithoutMaximize() {
@@ -343,7 +272,7 @@ void Form1Test::windowIsFixedWithoutMaximize() {
 void Form1Test::tabOrderCyclesThroughTheBoxes() {
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    QCOMPARE(QApplication::focusWidget(), Box(*window_, "txtAX"));
+    QCOMPARE(QApplication::focusWidget(), Box(*window_, Control::txtAX));
     QStringList visited;
     for (int step = 0; step < 7; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -353,29 +282,14 @@ void Form1Test::tabOrderCyclesThroughTheBoxes() {
              (QStringList{"txtAY", "txtAZ", "txtBX", "txtBY", "txtBZ", "txtZarvel", "txtAX"}));
 }
 
-void Form1Test::boxesHaveAccessibleNames_data() {
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("accessibleName");
-    QTest::newRow("txtAX") << "txtAX"
-                           << "Point A X";
-    QTest::newRow("txtAY") << "txtAY"
-                           << "Point A Y";
-    QTest::newRow("txtAZ") << "txtAZ"
-                           << "Point A Z";
-    QTest::newRow("txtBX") << "txtBX"
-                           << "Point B X";
-    QTest::newRow("txtBY") << "txtBY"
-                           << "Point B Y";
-    QTest::newRow("txtBZ") << "txtBZ"
-                           << "Point B Z";
-    QTest::newRow("txtZarvel") << "txtZarvel"
-                               << "Direction";
-}
-
 void Form1Test::boxesHaveAccessibleNames() {
-    QFETCH(QString, box);
-    QFETCH(QString, accessibleName);
-    QCOMPARE(Box(*window_, box)->accessibleName(), accessibleName);
+    const QStringList expected{"Point A X", "Point A Y", "Point A Z", "Point B X",
+                               "Point B Y", "Point B Z", "Direction"};
+    QStringList names;
+    for (const Control id : zarvel::ui::kTabOrder) {
+        names << Box(*window_, id)->accessibleName();
+    }
+    QCOMPARE(names, expected);
 }
 
 void Form1Test::pictureAndIconAreLoaded() {

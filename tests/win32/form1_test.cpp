@@ -1,6 +1,8 @@
 // The Windows window, driven through its real controls (run under Wine here).
 #include "form1.h"
 #include "form_description.h"
+#include "window_cases.h"
+#include "zarvel_version.h"
 
 #include <commctrl.h>
 #include <cstdlib>
@@ -43,6 +45,75 @@ std::wstring ExpectedSeparator() {
     return separator != nullptr && *separator == ',' ? L"," : L".";
 }
 
+std::wstring Wide(std::string_view utf8) {
+    if (utf8.empty()) {
+        return {};
+    }
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                            static_cast<int>(wide.size()))));
+    return wide;
+}
+
+std::string Utf8(std::wstring_view wide) {
+    if (wide.empty()) {
+        return {};
+    }
+    std::string utf8(wide.size() * 3, '\0');
+    utf8.resize(static_cast<std::size_t>(
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
+                            static_cast<int>(utf8.size()), nullptr, nullptr)));
+    return utf8;
+}
+
+void SetClipboardText(HWND owner, const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::wmemcpy(static_cast<wchar_t*>(GlobalLock(memory)), text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// The window cases through the real edit controls: characters as WM_CHAR
+// messages, pastes through the clipboard.
+class Win32WindowDriver final : public test::WindowDriver {
+  public:
+    explicit Win32WindowDriver(const Form1& form) : form_(form) {}
+
+    std::string Text(ui::Control box) override { return Utf8(win32::Text(form_.Control(box))); }
+    void Write(ui::Control box, std::string_view text) override {
+        SetWindowTextW(form_.Control(box), Wide(text).c_str());
+    }
+    void SelectAll(ui::Control box) override {
+        SetFocus(form_.Control(box));
+        SendMessageW(form_.Control(box), EM_SETSEL, 0, -1);
+    }
+    void MoveToEnd(ui::Control box) override {
+        SetFocus(form_.Control(box));
+        SendMessageW(form_.Control(box), EM_SETSEL, static_cast<WPARAM>(-1), -1);
+        const auto end = static_cast<WPARAM>(GetWindowTextLengthW(form_.Control(box)));
+        SendMessageW(form_.Control(box), EM_SETSEL, end, static_cast<LPARAM>(end));
+    }
+    void TypeCharacter(ui::Control box, std::string_view character) override {
+        for (const wchar_t unit : Wide(character)) {
+            SendMessageW(form_.Control(box), WM_CHAR, unit, 1);
+        }
+    }
+    void Backspace(ui::Control box) override {
+        SendMessageW(form_.Control(box), WM_CHAR, VK_BACK, 1);
+    }
+    void Paste(ui::Control box, std::string_view text) override {
+        SetClipboardText(form_.Handle(), Wide(text));
+        SendMessageW(form_.Control(box), WM_PASTE, 0, 0);
+    }
+
+  private:
+    const Form1& form_;
+};
+
 class Form1Test : public testing::Test {
   protected:
     Form1Test() : form_(GetModuleHandleW(nullptr), false) {}
@@ -52,116 +123,53 @@ class Form1Test : public testing::Test {
         ASSERT_NE(form_.Control(ui::kOutputBox), nullptr) << "the controls were not created";
     }
 
-    HWND Box(std::string_view name) const {
-        HWND box = form_.Control(name);
-        EXPECT_NE(box, nullptr) << name;
-        return box;
-    }
+    HWND Box(ui::Control box) const { return form_.Control(box); }
     std::wstring Output() const { return Text(Box(ui::kOutputBox)); }
-
-    // Selects the box's text and types over it, one character at a time.
-    std::vector<std::wstring> TypeOver(std::string_view name, std::wstring_view keys) {
-        HWND box = Box(name);
-        SetFocus(box);
-        SendMessageW(box, EM_SETSEL, 0, -1);
-        std::vector<std::wstring> outputs;
-        for (const wchar_t key : keys) {
-            SendMessageW(box, WM_CHAR, key, 1);
-            outputs.push_back(Output());
-        }
-        return outputs;
-    }
 
     Form1 form_;
 };
 
-TEST_F(Form1Test, StartsWithZerosAndFocusInTheFirstBox) {
-    for (const std::string_view name : ui::kCoordinateBoxes) {
-        EXPECT_EQ(Text(Box(name)), L"0") << name;
+TEST_F(Form1Test, StartsWithZerosAndTheFirstBoxSelected) {
+    for (const ui::Control box : ui::kCoordinateBoxes) {
+        EXPECT_EQ(Text(Box(box)), L"0") << ui::Describe(box).name;
     }
     EXPECT_EQ(Output(), L"(0/0/0)");
     form_.Show(SW_SHOWNORMAL);
     PumpMessages();
-    EXPECT_EQ(GetFocus(), Box("txtAX"));
+    EXPECT_EQ(GetFocus(), Box(ui::Control::txtAX));
+    // Typing at once replaces the "0" rather than adding to it.
+    SendMessageW(GetFocus(), WM_CHAR, L'5', 1);
+    EXPECT_EQ(Text(Box(ui::Control::txtAX)), L"5");
+    EXPECT_EQ(Output(), L"(-1/0/0)");
 }
 
-struct TypingCase {
-    const char* box;
-    std::wstring keys;
-    std::vector<std::wstring> outputs; // after each key
+class WindowCaseTest : public testing::TestWithParam<test::WindowCase> {
+  protected:
+    static std::string CaseSeparator() { return separator_; }
+    static inline std::string separator_;
 };
 
-void PrintTo(const TypingCase& c, std::ostream* os) {
-    *os << c.box << " <- ";
-    for (const wchar_t key : c.keys) {
-        *os << static_cast<char>(key);
+TEST_P(WindowCaseTest, BehavesAsTheTableSays) {
+    separator_ = GetParam().decimalSeparator;
+    Form1 form(GetModuleHandleW(nullptr), false, 0, &WindowCaseTest::CaseSeparator);
+    ASSERT_NE(form.Handle(), nullptr);
+    Win32WindowDriver driver(form);
+    for (const std::string& difference : test::RunWindowCase(driver, GetParam())) {
+        ADD_FAILURE() << difference;
     }
 }
 
-class TypingTest : public Form1Test, public testing::WithParamInterface<TypingCase> {};
+INSTANTIATE_TEST_SUITE_P(Table, WindowCaseTest, testing::ValuesIn(test::WindowCases()),
+                         [](const testing::TestParamInfo<test::WindowCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
-TEST_P(TypingTest, RecomputesOnEveryKey) {
-    EXPECT_EQ(TypeOver(GetParam().box, GetParam().keys), GetParam().outputs);
-    EXPECT_EQ(Text(Box(GetParam().box)), GetParam().keys);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, TypingTest,
-    testing::Values(TypingCase{"txtBX", L"-5", {L"(0/0/0)", L"(-1/0/0)"}},
-                    TypingCase{"txtAZ",
-                               L"0.0122",
-                               {L"(0/0/0)", L"(0/0/0)", L"(0/0/0)", L"(0/0/-1)", L"(0/0/-1.2)",
-                                L"(0/0/-1.22)"}},
-                    TypingCase{"txtBY", L"1e15", {L"(0/1/0)", L"(0/1/0)", L"(0/1/0)", L"Overflow"}},
-                    TypingCase{
-                        "txtBX",
-                        L"0.005",
-                        {L"(0/0/0)", L"(0/0/0)", L"(0/0/0)", L"(0/0/0)", L"Division by zero"}}));
-
-TEST_F(Form1Test, ProgramWritesRecompute) {
-    SetWindowTextW(Box("txtBX"), L"3");
-    SetWindowTextW(Box("txtBY"), L"4");
+// Run once as it is and once under LC_ALL=de_DE.UTF-8 (see CMakeLists.txt).
+TEST_F(Form1Test, FollowsTheRegionalSettings) {
+    EXPECT_EQ(Wide(UserDecimalSeparator()), ExpectedSeparator());
+    SetWindowTextW(Box(ui::Control::txtBX), L"3");
+    SetWindowTextW(Box(ui::Control::txtBY), L"4");
     EXPECT_EQ(Output(), L"(0" + ExpectedSeparator() + L"6/0" + ExpectedSeparator() + L"8/0)");
-    SendMessageW(Box("txtAX"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"3"));
-    EXPECT_EQ(Output(), L"(0/1/0)");
-    // An emptied box counts as 0.
-    SetWindowTextW(Box("txtBY"), L"");
-    EXPECT_EQ(Output(), L"(0/0/0)");
-}
-
-TEST_F(Form1Test, EighthCharacterIsRefused) {
-    HWND box = Box("txtBX");
-    TypeOver("txtBX", L"12345678");
-    EXPECT_EQ(Text(box), L"1234567");
-
-    SetWindowTextW(box, L"123456");
-    ASSERT_TRUE(OpenClipboard(form_.Handle()));
-    EmptyClipboard();
-    const std::wstring pasted = L"789";
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (pasted.size() + 1) * sizeof(wchar_t));
-    std::wmemcpy(static_cast<wchar_t*>(GlobalLock(memory)), pasted.c_str(), pasted.size() + 1);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-    SendMessageW(box, EM_SETSEL, 6, 6);
-    SendMessageW(box, WM_PASTE, 0, 0);
-    EXPECT_EQ(Text(box), L"1234567");
-    EXPECT_EQ(Output(), L"(1/0/0)");
-}
-
-TEST_F(Form1Test, OutputBoxKeepsTypedTextUntilTheNextEdit) {
-    TypeOver(ui::kOutputBox, L"my note, longer than seven");
-    EXPECT_EQ(Output(), L"my note, longer than seven");
-    TypeOver("txtBZ", L"2");
-    EXPECT_EQ(Output(), L"(0/0/1)");
-}
-
-TEST_F(Form1Test, FailureShowsItsKindAndTheNextEditRecovers) {
-    TypeOver("txtBX", L"1e15");
-    EXPECT_EQ(Output(), L"Overflow");
-    EXPECT_EQ(Text(Box("txtBX")), L"1e15");
-    SendMessageW(Box("txtBX"), WM_CHAR, VK_BACK, 1);
-    EXPECT_EQ(Output(), L"(1/0/0)");
 }
 
 TEST_F(Form1Test, WindowIsFixedWithoutMaximize) {
@@ -172,6 +180,70 @@ TEST_F(Form1Test, WindowIsFixedWithoutMaximize) {
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_EQ(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
+    EXPECT_EQ(Text(Box(ui::Control::Label5)), Wide("v" ZARVEL_VERSION_TEXT));
+}
+
+RECT ClientOnScreen(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return client;
+}
+
+// A shortcut set to "Run: Maximized", the system menu and a program asking
+// for it all leave the window at its one size and place.
+TEST_F(Form1Test, IsNeverMaximized) {
+    form_.Show(SW_SHOWMAXIMIZED);
+    PumpMessages();
+    EXPECT_FALSE(IsZoomed(form_.Handle()));
+    const RECT normal = ClientOnScreen(form_.Handle());
+    EXPECT_EQ(normal.left, 154);
+    EXPECT_EQ(normal.top, 173);
+    EXPECT_EQ(normal.right - normal.left, 241);
+    EXPECT_EQ(normal.bottom - normal.top, 143);
+
+    SendMessageW(form_.Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    PumpMessages();
+    EXPECT_FALSE(IsZoomed(form_.Handle()));
+    ShowWindow(form_.Handle(), SW_MAXIMIZE);
+    PumpMessages();
+    const RECT after = ClientOnScreen(form_.Handle());
+    EXPECT_EQ(after.left, normal.left);
+    EXPECT_EQ(after.top, normal.top);
+    EXPECT_EQ(after.right, normal.right);
+    EXPECT_EQ(after.bottom, normal.bottom);
+}
+
+TEST(ShowCommand, MaximizedBecomesNormal) {
+    EXPECT_EQ(ShowCommandWithoutMaximize(SW_SHOWMAXIMIZED), SW_SHOWNORMAL);
+    EXPECT_EQ(ShowCommandWithoutMaximize(SW_SHOWNORMAL), SW_SHOWNORMAL);
+    EXPECT_EQ(ShowCommandWithoutMaximize(SW_SHOWMINNOACTIVE), SW_SHOWMINNOACTIVE);
+}
+
+// As in a dialog, the box that had the focus has it again when the window
+// comes back from the taskbar or from another window.
+TEST_F(Form1Test, FocusComesBackToTheLastBox) {
+    form_.Show(SW_SHOWNORMAL);
+    PumpMessages();
+    SetFocus(Box(ui::Control::txtBY));
+    PumpMessages();
+    ASSERT_EQ(GetFocus(), Box(ui::Control::txtBY));
+
+    ShowWindow(form_.Handle(), SW_MINIMIZE);
+    PumpMessages();
+    ShowWindow(form_.Handle(), SW_RESTORE);
+    PumpMessages();
+    EXPECT_EQ(GetFocus(), Box(ui::Control::txtBY)) << "after minimize and restore";
+
+    HWND other =
+        CreateWindowExW(0, L"STATIC", L"another window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                        100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetActiveWindow(other);
+    PumpMessages();
+    SetActiveWindow(form_.Handle());
+    PumpMessages();
+    EXPECT_EQ(GetFocus(), Box(ui::Control::txtBY)) << "after another window was active";
+    DestroyWindow(other);
 }
 
 TEST_F(Form1Test, ClientAreaHasItsSizeAndPlaceAt96Dpi) {
@@ -185,7 +257,7 @@ TEST_F(Form1Test, ClientAreaHasItsSizeAndPlaceAt96Dpi) {
     EXPECT_EQ(origin.x, 154);
     EXPECT_EQ(origin.y, 173);
     RECT box{};
-    GetWindowRect(Box("txtAX"), &box);
+    GetWindowRect(Box(ui::Control::txtAX), &box);
     MapWindowPoints(nullptr, form_.Handle(), reinterpret_cast<POINT*>(&box), 2);
     EXPECT_EQ(box.left, 56);
     EXPECT_EQ(box.top, 29);
@@ -195,13 +267,16 @@ TEST_F(Form1Test, ClientAreaHasItsSizeAndPlaceAt96Dpi) {
 
 TEST_F(Form1Test, TabCyclesThroughTheBoxesInOrder) {
     std::vector<HWND> visited;
-    HWND current = Box("txtAX");
+    HWND current = Box(ui::Control::txtAX);
     for (int step = 0; step < 7; ++step) {
         current = GetNextDlgTabItem(form_.Handle(), current, FALSE);
         visited.push_back(current);
     }
-    EXPECT_EQ(visited, (std::vector<HWND>{Box("txtAY"), Box("txtAZ"), Box("txtBX"), Box("txtBY"),
-                                          Box("txtBZ"), Box("txtZarvel"), Box("txtAX")}));
+    std::vector<HWND> expected;
+    for (std::size_t i = 1; i <= ui::kTabOrder.size(); ++i) {
+        expected.push_back(Box(ui::kTabOrder[i % ui::kTabOrder.size()]));
+    }
+    EXPECT_EQ(visited, expected);
 }
 
 // Whether this system lets a program name a control for screen readers
@@ -221,7 +296,7 @@ bool SupportsAccessibleNameAnnotation(HWND control) {
 }
 
 TEST_F(Form1Test, BoxesHaveAccessibleNames) {
-    if (!SupportsAccessibleNameAnnotation(Box("txtAX"))) {
+    if (!SupportsAccessibleNameAnnotation(Box(ui::Control::txtAX))) {
         GTEST_SKIP() << "this system cannot annotate accessible names";
     }
     for (const auto& control : ui::kControls) {
@@ -229,7 +304,7 @@ TEST_F(Form1Test, BoxesHaveAccessibleNames) {
             continue;
         }
         IAccessible* accessible = nullptr;
-        ASSERT_EQ(AccessibleObjectFromWindow(form_.Control(control.name),
+        ASSERT_EQ(AccessibleObjectFromWindow(form_.Control(control.id),
                                              static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
                                              reinterpret_cast<void**>(&accessible)),
                   S_OK);
@@ -245,51 +320,80 @@ TEST_F(Form1Test, BoxesHaveAccessibleNames) {
     }
 }
 
-// At any DPI the layout keeps its proportions, captions stay whole and the
-// widest texts fit their boxes.
+// At any DPI the layout keeps its proportions and its rows, no control
+// overlaps another, captions stay whole and the widest texts fit their boxes.
 class ScaledLayoutTest : public testing::TestWithParam<int> {};
 
-TEST_P(ScaledLayoutTest, NothingIsClipped) {
+RECT PlaceInWindow(HWND control, HWND window) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+TEST_P(ScaledLayoutTest, NothingOverlapsOrIsClipped) {
     const int dotsPerInch = GetParam();
     Form1 form(GetModuleHandleW(nullptr), false, dotsPerInch);
+    ASSERT_NE(form.Handle(), nullptr);
     RECT client{};
     GetClientRect(form.Handle(), &client);
-    EXPECT_EQ(client.right, ui::PixelsFromTwips(ui::kForm.clientWidthTwips, dotsPerInch));
-    EXPECT_EQ(client.bottom, ui::PixelsFromTwips(ui::kForm.clientHeightTwips, dotsPerInch));
+    EXPECT_EQ(client.right, ui::LayoutPixels(ui::kForm.clientWidthTwips, dotsPerInch));
+    EXPECT_EQ(client.bottom, ui::LayoutPixels(ui::kForm.clientHeightTwips, dotsPerInch));
 
     for (const auto& control : ui::kControls) {
-        HWND handle = form.Control(control.name, control.index);
-        RECT place{};
-        GetWindowRect(handle, &place);
-        MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&place), 2);
-        EXPECT_EQ(place.left, ui::PixelsFromTwips(control.twips.left, dotsPerInch)) << control.name;
+        HWND handle = form.Control(control.id);
+        const RECT place = PlaceInWindow(handle, form.Handle());
+        EXPECT_EQ(place.left, ui::LayoutPixels(control.twips.left, dotsPerInch)) << control.name;
+        EXPECT_EQ(place.top, ui::LayoutPixels(control.twips.top, dotsPerInch)) << control.name;
         EXPECT_GE(place.left, 0);
         EXPECT_LE(place.right, client.right) << control.name;
         EXPECT_LE(place.bottom, client.bottom) << control.name;
         if (control.kind == ui::ControlKind::Label) {
-            const std::wstring caption(control.caption.begin(), control.caption.end());
+            const std::wstring caption = Wide(control.caption);
             EXPECT_GE(place.right - place.left, TextWidth(handle, caption)) << control.name;
+            EXPECT_LE(TextWidth(handle, caption), ui::CaptionRoomPixels(control.id, dotsPerInch))
+                << control.name;
         }
     }
-    RECT title{};
-    RECT version{};
-    GetWindowRect(form.Control("Label1"), &title);
-    GetWindowRect(form.Control("Label5"), &version);
-    EXPECT_LT(title.right, version.left);
 
-    const std::pair<const char*, std::wstring> widest[] = {{"txtAX", L"-999999"},
-                                                           {"txtBZ", L"9999999"},
-                                                           {"txtZarvel", L"(-0.71/-0.71/-0.71)"},
-                                                           {"txtZarvel", L"Division by zero"}};
-    for (const auto& [name, text] : widest) {
-        HWND box = form.Control(name);
+    for (std::size_t first = 0; first < ui::kControls.size(); ++first) {
+        for (std::size_t second = first + 1; second < ui::kControls.size(); ++second) {
+            const auto& one = ui::kControls[first];
+            const auto& other = ui::kControls[second];
+            const RECT a = PlaceInWindow(form.Control(one.id), form.Handle());
+            const RECT b = PlaceInWindow(form.Control(other.id), form.Handle());
+            RECT overlap{};
+            EXPECT_FALSE(IntersectRect(&overlap, &a, &b))
+                << one.name << "(" << one.index << ") overlaps " << other.name << "(" << other.index
+                << ")";
+        }
+    }
+
+    // Boxes on one row at 96 dots per inch share it at every scale.
+    const auto top = [&](ui::Control id) {
+        return PlaceInWindow(form.Control(id), form.Handle()).top;
+    };
+    EXPECT_EQ(top(ui::Control::txtAX), top(ui::Control::txtAY));
+    EXPECT_EQ(top(ui::Control::txtAX), top(ui::Control::txtAZ));
+
+    for (const auto& [id, text] : test::WidestTexts()) {
+        HWND box = form.Control(id);
         RECT room{};
         SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
-        EXPECT_GE(room.right - room.left, TextWidth(box, text)) << name;
+        EXPECT_GE(room.right - room.left, TextWidth(box, Wide(text))) << text;
     }
+
+    // The picture is drawn for its space, not scaled up from a small one.
+    const auto picture = reinterpret_cast<HBITMAP>(
+        SendMessageW(form.Control(ui::kPicture), STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP bitmap{};
+    ASSERT_NE(GetObjectW(picture, sizeof(bitmap), &bitmap), 0);
+    const int space = ui::LayoutPixels(ui::Describe(ui::kPicture).twips.width, dotsPerInch);
+    EXPECT_EQ(bitmap.bmWidth, space);
+    EXPECT_EQ(bitmap.bmHeight, space);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, ScaledLayoutTest, testing::Values(96, 144, 192));
+INSTANTIATE_TEST_SUITE_P(Dpi, ScaledLayoutTest, testing::Values(96, 120, 144, 192));
 
 TEST(ProgramFile, CarriesItsVersionAndIcon) {
     const wchar_t* program = L"zarvel-calc.exe"; // the tests run in the program's folder
@@ -308,16 +412,28 @@ TEST(ProgramFile, CarriesItsVersionAndIcon) {
         return std::wstring(static_cast<const wchar_t*>(text));
     };
     EXPECT_EQ(value(L"ProductName"), L"Zarvel Calc");
-    EXPECT_EQ(value(L"ProductVersion"), L"1.03");
-    EXPECT_EQ(value(L"FileVersion"), L"1.03");
+    EXPECT_EQ(value(L"ProductVersion"), Wide(ZARVEL_VERSION_TEXT));
+    EXPECT_EQ(value(L"FileVersion"), Wide(ZARVEL_VERSION_TEXT));
 
     HMODULE module = LoadLibraryExW(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(module, nullptr);
     HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
     ASSERT_NE(group, nullptr);
-    const auto* directory = static_cast<const WORD*>(LockResource(LoadResource(module, group)));
-    EXPECT_EQ(directory[2], 6) << "icon images"; // idReserved, idType, idCount
+    // idReserved, idType, idCount, then 14-byte entries: width, height,
+    // colours, reserved, planes, bits per pixel, size, resource ID.
+    const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
+    std::vector<std::pair<int, int>> images; // size in pixels, bits per pixel
+    const int count = directory[4] | directory[5] << 8;
+    for (int i = 0; i < count; ++i) {
+        const BYTE* entry = directory + 6 + 14 * i;
+        images.emplace_back(entry[0] == 0 ? 256 : entry[0], entry[6] | entry[7] << 8);
+    }
     FreeLibrary(module);
+    // The six classic images first, then 32-bit ones for every scale.
+    const std::vector<std::pair<int, int>> expected{
+        {32, 4},  {16, 4},  {48, 4},  {32, 8},  {48, 8},  {16, 8},  {16, 32},
+        {20, 32}, {24, 32}, {32, 32}, {40, 32}, {48, 32}, {64, 32}, {256, 32}};
+    EXPECT_EQ(images, expected);
 }
 
 } // namespace

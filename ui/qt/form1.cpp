@@ -1,18 +1,20 @@
 #include "form1.h"
 
-#include "form_description.h"
-#include "form_logic.h"
 #include "program_art.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <map>
+#include <QStyle>
+#include <clocale>
+#include <limits>
 #include <utility>
 
 namespace {
 
+using zarvel::ui::Control;
 using zarvel::ui::ControlDescription;
 using zarvel::ui::ControlKind;
 
@@ -20,39 +22,66 @@ QString QStringFrom(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Logical pixels; Qt scales them on high-DPI screens.
-int Pixels(int twips) {
-    return zarvel::ui::PixelsFromTwips(twips);
+constexpr int kPreferredPixelSize = 11;
+constexpr int kSmallestPixelSize = 8;
+
+bool CaptionsAndWidestTextsFit(const QFont& font, const QWidget& window) {
+    const QFontMetrics metrics(font);
+    for (const ControlDescription& control : zarvel::ui::kControls) {
+        if (control.kind == ControlKind::Label &&
+            metrics.horizontalAdvance(QStringFrom(control.caption)) >
+                zarvel::ui::CaptionRoomPixels(control.id)) {
+            return false;
+        }
+    }
+    // What a line edit keeps for its text: its frame and a fixed margin of
+    // two pixels on each side.
+    const int frame = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    for (const zarvel::ui::WidestText& widest : zarvel::ui::kWidestTexts) {
+        const int room = zarvel::ui::LayoutPixels(zarvel::ui::Describe(widest.box).twips.width) -
+                         2 * frame - 2 * 2;
+        if (metrics.horizontalAdvance(QStringFrom(widest.text)) > room) {
+            return false;
+        }
+    }
+    return true;
 }
 
-// Small enough that seven digits fit a 49-pixel box, as on the platform
-// this window was first drawn for.
-QFont WindowFont() {
+// Liberation Sans at 11 pixels, where seven digits fit a 49-pixel box as on
+// the platform the window was first drawn for; where that font is missing
+// and another takes its place, as much smaller as it takes for every
+// caption and value to fit.
+QFont WindowFont(const QWidget& window) {
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
+    font.setStyleHint(QFont::SansSerif);
+    for (int size = kPreferredPixelSize; size >= kSmallestPixelSize; --size) {
+        font.setPixelSize(size);
+        if (CaptionsAndWidestTextsFit(font, window)) {
+            break;
+        }
+    }
     return font;
 }
 
 QWidget* CreateControl(const ControlDescription& control, QWidget* parent) {
     QWidget* widget = nullptr;
     switch (control.kind) {
-    case ControlKind::Label: {
-        auto* label = new QLabel(QStringFrom(control.caption), parent);
-        widget = label;
+    case ControlKind::Label:
+        widget = new QLabel(QStringFrom(control.caption), parent);
         break;
-    }
     case ControlKind::TextBox: {
         auto* box = new QLineEdit(parent);
-        if (control.maxLength > 0) {
-            box->setMaxLength(control.maxLength);
-        }
+        // Qt counts UTF-16 code units, which would split a character; the
+        // shared behaviour keeps a coordinate box to its seven characters.
+        box->setMaxLength(std::numeric_limits<int>::max());
         box->setAccessibleName(QStringFrom(control.accessibleName));
         widget = box;
         break;
     }
     case ControlKind::Picture: {
         auto* picture = new QLabel(parent);
-        picture->setPixmap(zarvel::art::picture());
+        // Drawn for the sharpest screen the window may go to.
+        picture->setPixmap(zarvel::art::picture(qApp->devicePixelRatio()));
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         widget = picture;
         break;
@@ -62,9 +91,9 @@ QWidget* CreateControl(const ControlDescription& control, QWidget* parent) {
     if (control.index >= 0) {
         widget->setProperty("index", control.index);
     }
-    const auto& place = control.twips;
-    widget->setGeometry(Pixels(place.left), Pixels(place.top), Pixels(place.width),
-                        Pixels(place.height));
+    // Logical pixels; Qt scales them on high-DPI screens.
+    const zarvel::ui::Rect place = zarvel::ui::LayoutPixels(control.twips);
+    widget->setGeometry(place.left, place.top, place.width, place.height);
     if (control.kind == ControlKind::Label) {
         widget->adjustSize(); // labels size themselves to their captions
     }
@@ -73,7 +102,23 @@ QWidget* CreateControl(const ControlDescription& control, QWidget* parent) {
 
 } // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent) {
+// The C library's numeric settings, which Qt sets from the environment at
+// start (LC_ALL, LC_NUMERIC, LANG). Qt's own locale data would give Arabic
+// and Persian users their native separator between the Latin digits the
+// window writes; the C library gives the separator it uses with those digits.
+std::string SystemDecimalSeparator() {
+    const std::lconv* numeric = std::localeconv();
+    if (numeric == nullptr || numeric->decimal_point == nullptr || *numeric->decimal_point == 0) {
+        return ".";
+    }
+    return numeric->decimal_point;
+}
+
+Form1::Form1(QWidget* parent, DecimalSeparatorSource decimalSeparator)
+    : QWidget(parent), decimalSeparator_(std::move(decimalSeparator)) {
+    if (!decimalSeparator_) {
+        decimalSeparator_ = SystemDecimalSeparator;
+    }
     const auto& form = zarvel::ui::kForm;
     setObjectName(QStringFrom(form.name));
     setWindowTitle(QStringFrom(form.caption));
@@ -81,74 +126,56 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setGeometry(Pixels(form.clientLeftTwips), Pixels(form.clientTopTwips),
-                Pixels(form.clientWidthTwips), Pixels(form.clientHeightTwips));
+    setGeometry(zarvel::ui::LayoutPixels(form.clientLeftTwips),
+                zarvel::ui::LayoutPixels(form.clientTopTwips),
+                zarvel::ui::LayoutPixels(form.clientWidthTwips),
+                zarvel::ui::LayoutPixels(form.clientHeightTwips));
     setFixedSize(size());
-    setFont(WindowFont());
+    setFont(WindowFont(*this));
     setWindowIcon(zarvel::art::programIcon());
 
-    BuildControls();
-    for (QLineEdit* box : coordinateBoxes_) {
-        connect(box, &QLineEdit::textChanged, this, &Form1::RecalcDirection);
-    }
-    Form_Load();
-    txtAX->setFocus();
-}
-
-void Form1::BuildControls() {
-    std::map<std::pair<std::string_view, int>, QWidget*> created;
-    for (const ControlDescription& control : zarvel::ui::kControls) {
-        created[{control.name, control.index}] = CreateControl(control, this);
-    }
-    const auto label = [&](std::string_view name, int index = -1) {
-        return static_cast<QLabel*>(created.at({name, index}));
-    };
-    const auto box = [&](std::string_view name) {
-        return static_cast<QLineEdit*>(created.at({name, -1}));
-    };
-    Label1 = label("Label1");
-    Label3 = label("Label3");
-    Label4 = label("Label4");
-    Label5 = label("Label5");
-    for (int index = 0; index < static_cast<int>(Label2.size()); ++index) {
-        Label2[static_cast<std::size_t>(index)] = label("Label2", index);
-    }
-    for (int index = 0; index < static_cast<int>(lblSlash.size()); ++index) {
-        lblSlash[static_cast<std::size_t>(index)] = label("lblSlash", index);
-    }
-    Image1 = label(zarvel::ui::kPicture);
-    txtZarvel = box(zarvel::ui::kOutputBox);
-    for (std::size_t i = 0; i < coordinateBoxes_.size(); ++i) {
-        coordinateBoxes_[i] = box(zarvel::ui::kCoordinateBoxes[i]);
-    }
-    txtAX = coordinateBoxes_[0];
-    txtAY = coordinateBoxes_[1];
-    txtAZ = coordinateBoxes_[2];
-    txtBX = coordinateBoxes_[3];
-    txtBY = coordinateBoxes_[4];
-    txtBZ = coordinateBoxes_[5];
-
-    QWidget* previous = nullptr;
-    for (const std::string_view name : zarvel::ui::kTabOrder) {
-        QWidget* widget = created.at({name, -1});
-        if (previous != nullptr) {
-            setTabOrder(previous, widget);
+    for (const ControlDescription& description : zarvel::ui::kControls) {
+        QWidget* widget = CreateControl(description, this);
+        controls_[zarvel::ui::IndexOf(description.id)] = widget;
+        if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+            connect(box, &QLineEdit::textChanged, this,
+                    [this, id = description.id] { behaviour_.ControlChanged(id); });
         }
-        previous = widget;
     }
+    QWidget* previous = nullptr;
+    for (const Control id : zarvel::ui::kTabOrder) {
+        if (previous != nullptr) {
+            setTabOrder(previous, control(id));
+        }
+        previous = control(id);
+    }
+
+    behaviour_.Form_Load();
+    behaviour_.FocusFirstBox();
 }
 
-void Form1::Form_Load() {
-    for (QLineEdit* box : coordinateBoxes_) {
-        box->setText(QStringFrom(zarvel::ui::kInitialCoordinate));
-    }
+QLineEdit* Form1::textBox(Control id) const {
+    return qobject_cast<QLineEdit*>(control(id));
 }
 
-void Form1::RecalcDirection() {
-    zarvel::ui::CoordinateTexts texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        texts[i] = coordinateBoxes_[i]->text().toStdString();
-    }
-    const std::string separator = QLocale().decimalPoint().toStdString();
-    txtZarvel->setText(QString::fromStdString(zarvel::ui::OutputText(texts, separator)));
+std::string Form1::Text(Control box) const {
+    return textBox(box)->text().toStdString();
+}
+
+void Form1::SetText(Control box, std::string_view text) {
+    textBox(box)->setText(QStringFrom(text));
+}
+
+void Form1::PlaceCaret(Control box, std::size_t utf16Offset) {
+    textBox(box)->setCursorPosition(static_cast<int>(utf16Offset));
+}
+
+void Form1::FocusAndSelectAll(Control box) {
+    QLineEdit* edit = textBox(box);
+    edit->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
+}
+
+std::string Form1::DecimalSeparator() const {
+    return decimalSeparator_();
 }

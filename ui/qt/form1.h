@@ -1,39 +1,42 @@
-// The program's only window, built from the window description.
+// The program's only window on Linux: Qt widgets made from the window
+// description, with the shared behaviour of form_logic.h behind them.
 #pragma once
+
+#include "form_description.h"
+#include "form_logic.h"
 
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <string>
 
-class QLabel;
 class QLineEdit;
 
-class Form1 : public QWidget {
+class Form1 : public QWidget, private zarvel::ui::FormView {
     Q_OBJECT
 
   public:
-    explicit Form1(QWidget* parent = nullptr);
+    // The user's decimal separator, asked afresh on every recompute.
+    using DecimalSeparatorSource = std::function<std::string()>;
 
-    // Reads the six coordinate boxes afresh and writes the output box.
-    void RecalcDirection();
+    // Creates the controls and runs the load step; the window is not shown.
+    // Without a source the separator comes from the regional settings.
+    explicit Form1(QWidget* parent = nullptr, DecimalSeparatorSource decimalSeparator = {});
+
+    QWidget* control(zarvel::ui::Control id) const { return controls_[zarvel::ui::IndexOf(id)]; }
+    QLineEdit* textBox(zarvel::ui::Control id) const;
 
   private:
-    void BuildControls();
-    void Form_Load();
+    std::string Text(zarvel::ui::Control box) const override;
+    void SetText(zarvel::ui::Control box, std::string_view text) override;
+    void PlaceCaret(zarvel::ui::Control box, std::size_t utf16Offset) override;
+    void FocusAndSelectAll(zarvel::ui::Control box) override;
+    std::string DecimalSeparator() const override;
 
-    QLabel* Label1 = nullptr;
-    std::array<QLabel*, 2> Label2{};
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    std::array<QLabel*, 4> lblSlash{};
-    QLineEdit* txtAX = nullptr;
-    QLineEdit* txtAY = nullptr;
-    QLineEdit* txtAZ = nullptr;
-    QLineEdit* txtBX = nullptr;
-    QLineEdit* txtBY = nullptr;
-    QLineEdit* txtBZ = nullptr;
-    QLineEdit* txtZarvel = nullptr;
-    QLabel* Image1 = nullptr;
-
-    std::array<QLineEdit*, 6> coordinateBoxes_{};
+    std::array<QWidget*, zarvel::ui::kControlCount> controls_{};
+    DecimalSeparatorSource decimalSeparator_;
+    zarvel::ui::Form1Behaviour behaviour_{*this};
 };
+
+// The decimal separator of the user's regional settings.
+std::string SystemDecimalSeparator();

@@ -4,6 +4,7 @@
 #include "form_logic.h"
 #include "resource_ids.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <initguid.h> // defines the accessibility GUIDs used below, once
 #include <iterator>
@@ -16,11 +17,16 @@ namespace {
 
 using ui::ControlDescription;
 using ui::ControlKind;
+using ui::IndexOf;
 
 constexpr wchar_t kWindowClass[] = L"ZarvelCalcForm1";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 constexpr int kFontPoints = 8;
+// Smaller than this the captions would be hard to read; the layout's room
+// takes every caption at 7 points in the fonts Windows and Wine have.
+constexpr int kSmallestFontPoints = 6;
+// A control's ID is this plus its place in the window description.
 constexpr int kFirstControlId = 100;
 
 std::wstring WideFromUtf8(std::string_view text) {
@@ -53,17 +59,50 @@ std::string WindowTextUtf8(HWND window) {
     return Utf8FromWide(text);
 }
 
-// Labels size themselves to their captions in the window's font.
-SIZE CaptionSize(HWND label, HFONT font, const std::wstring& caption) {
+// A caption's size in `font`, measured the way a label draws it.
+SIZE CaptionSize(HDC context, HFONT font, const std::wstring& caption) {
     RECT bounds{};
-    HDC context = GetDC(label);
     const HGDIOBJ previous = SelectObject(context, font);
-    // Measured the way the label draws its caption.
     DrawTextW(context, caption.c_str(), static_cast<int>(caption.size()), &bounds,
               DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
     SelectObject(context, previous);
-    ReleaseDC(label, context);
     return SIZE{bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+HFONT CreateWindowFont(int pixelHeight) {
+    return CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                       DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+}
+
+// Tahoma 8 points, or as much smaller as it takes for every caption to fit
+// the room the layout gives it: fonts differ between systems (Wine's
+// Tahoma draws "Direction:" two pixels wider than the room before its box).
+HFONT ChooseWindowFont(int dotsPerInch) {
+    const int smallest = MulDiv(kSmallestFontPoints, dotsPerInch, 72);
+    HDC screen = GetDC(nullptr);
+    HFONT font = nullptr;
+    for (int height = MulDiv(kFontPoints, dotsPerInch, 72); height >= smallest; --height) {
+        if (font != nullptr) {
+            DeleteObject(font);
+        }
+        font = CreateWindowFont(height);
+        if (font == nullptr) {
+            break;
+        }
+        bool fits = true;
+        for (const ControlDescription& control : ui::kControls) {
+            if (control.kind == ControlKind::Label) {
+                const SIZE size = CaptionSize(screen, font, WideFromUtf8(control.caption));
+                fits = fits && size.cx <= ui::CaptionRoomPixels(control.id, dotsPerInch);
+            }
+        }
+        if (fits) {
+            break;
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return font;
 }
 
 // Screen readers announce this name for the box.
@@ -99,6 +138,27 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
     RegisterClassExW(&windowClass);
 }
 
+// The picture for a space of `pixels`: the drawing of that size, or the
+// next larger one scaled down, so it is never blown up from a small one.
+HBITMAP LoadPicture(HINSTANCE instance, int pixels) {
+    struct Drawing {
+        int pixels;
+        int resource;
+    };
+    constexpr Drawing drawings[] = {
+        {32, IDB_IMAGE1}, {40, IDB_IMAGE1_40}, {48, IDB_IMAGE1_48}, {64, IDB_IMAGE1_64}};
+    const Drawing* chosen = &drawings[std::size(drawings) - 1];
+    for (const Drawing& drawing : drawings) {
+        if (drawing.pixels >= pixels) {
+            chosen = &drawing;
+            break;
+        }
+    }
+    const int size = std::min(pixels, chosen->pixels);
+    return static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(chosen->resource),
+                                           IMAGE_BITMAP, size, size, LR_DEFAULTCOLOR));
+}
+
 int ScreenDotsPerInch() {
     HDC screen = GetDC(nullptr);
     const int dotsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
@@ -117,8 +177,31 @@ std::string UserDecimalSeparator() {
     return Utf8FromWide(separator);
 }
 
-Form1::Form1(HINSTANCE instance, bool quitOnClose, int dotsPerInch)
+int ShowCommandWithoutMaximize(int showCommand) {
+    switch (showCommand) {
+    case SW_SHOWMAXIMIZED: // also SW_MAXIMIZE
+        return SW_SHOWNORMAL;
+    case SW_SHOWDEFAULT: {
+        // The command the program was started with, as a shortcut set to
+        // "Run: Maximized" gives it.
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        GetStartupInfoW(&startup);
+        if ((startup.dwFlags & STARTF_USESHOWWINDOW) != 0 &&
+            startup.wShowWindow == SW_SHOWMAXIMIZED) {
+            return SW_SHOWNORMAL;
+        }
+        return showCommand;
+    }
+    default:
+        return showCommand;
+    }
+}
+
+Form1::Form1(HINSTANCE instance, bool quitOnClose, int dotsPerInch,
+             DecimalSeparatorSource decimalSeparator)
     : instance_(instance), quitOnClose_(quitOnClose),
+      decimalSeparator_(decimalSeparator != nullptr ? decimalSeparator : &UserDecimalSeparator),
       dotsPerInch_(dotsPerInch > 0 ? dotsPerInch : ScreenDotsPerInch()) {
     // COM serves the boxes' accessible names to screen readers.
     comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
@@ -130,6 +213,7 @@ Form1::Form1(HINSTANCE instance, bool quitOnClose, int dotsPerInch)
                top + Pixels(form.clientHeightTwips)};
     AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
     const std::wstring caption = WideFromUtf8(form.caption);
+    // Null when WM_CREATE failed; window_ is then null again too.
     CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle, frame.left,
                     frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                     instance_, this);
@@ -152,38 +236,37 @@ Form1::~Form1() {
 }
 
 int Form1::Pixels(int twips) const {
-    return ui::PixelsFromTwips(twips, dotsPerInch_);
-}
-
-HWND Form1::Control(std::string_view name, int index) const {
-    const auto found = controls_.find({name, index});
-    return found == controls_.end() ? nullptr : found->second;
+    return ui::LayoutPixels(twips, dotsPerInch_);
 }
 
 void Form1::Show(int showCommand) {
-    ShowWindow(window_, showCommand);
+    ShowWindow(window_, ShowCommandWithoutMaximize(showCommand));
+    if (IsZoomed(window_)) {
+        ShowWindow(window_, SW_RESTORE);
+    }
     UpdateWindow(window_);
-    SetFocus(Control(ui::kCoordinateBoxes[0]));
+    behaviour_.FocusFirstBox();
 }
 
 bool Form1::HandleDialogMessage(MSG& message) {
     return IsDialogMessageW(window_, &message) != FALSE;
 }
 
-void Form1::BuildControls() {
-    font_ = CreateFontW(-MulDiv(kFontPoints, dotsPerInch_, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                        CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
-    int id = kFirstControlId;
+bool Form1::BuildControls() {
+    font_ = ChooseWindowFont(dotsPerInch_);
+    if (font_ == nullptr) {
+        return false;
+    }
     for (const ControlDescription& control : ui::kControls) {
-        const auto& place = control.twips;
+        const ui::Rect place = ui::LayoutPixels(control.twips, dotsPerInch_);
         const std::wstring caption = WideFromUtf8(control.caption);
         const wchar_t* windowClass = L"STATIC";
         DWORD style = WS_CHILD | WS_VISIBLE;
         DWORD exStyle = 0;
         switch (control.kind) {
         case ControlKind::Label:
-            style |= SS_LEFT | SS_NOPREFIX;
+            // A label never paints over a neighbour.
+            style |= SS_LEFT | SS_NOPREFIX | WS_CLIPSIBLINGS;
             break;
         case ControlKind::TextBox:
             windowClass = L"EDIT";
@@ -194,22 +277,36 @@ void Form1::BuildControls() {
             style |= SS_BITMAP;
             break;
         }
-        HWND handle = CreateWindowExW(
-            exStyle, windowClass, caption.c_str(), style, Pixels(place.left), Pixels(place.top),
-            Pixels(place.width), Pixels(place.height), window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance_, nullptr);
+        const int id = kFirstControlId + static_cast<int>(IndexOf(control.id));
+        HWND handle =
+            CreateWindowExW(exStyle, windowClass, caption.c_str(), style, place.left, place.top,
+                            place.width, place.height, window_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+        if (handle == nullptr) {
+            return false;
+        }
+        controls_[IndexOf(control.id)] = handle;
         SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         switch (control.kind) {
         case ControlKind::Label: {
-            // Hinted glyphs can draw a pixel or two wider than measured.
-            const SIZE size = CaptionSize(handle, font_, caption);
-            SetWindowPos(handle, nullptr, 0, 0, size.cx + MulDiv(2, dotsPerInch_, 96), size.cy,
+            // Labels size themselves to their captions. Hinted glyphs can
+            // draw a pixel or two wider than measured: that much slack
+            // where the room allows it.
+            HDC context = GetDC(handle);
+            const SIZE size = CaptionSize(context, font_, caption);
+            ReleaseDC(handle, context);
+            const int measured = size.cx;
+            const int room = std::max(measured, ui::CaptionRoomPixels(control.id, dotsPerInch_));
+            const int width = std::min(measured + MulDiv(2, dotsPerInch_, 96), room);
+            SetWindowPos(handle, nullptr, 0, 0, width, size.cy,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             break;
         }
         case ControlKind::TextBox: {
-            // Zero lifts the edit control's default limit for the output box.
-            SendMessageW(handle, EM_LIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
+            // No limit from the control, which counts UTF-16 code units and
+            // would split a character; the shared behaviour keeps a
+            // coordinate box to its seven characters.
+            SendMessageW(handle, EM_LIMITTEXT, 0, 0);
             // The font's default margins would leave seven digits no room;
             // the sunken edge keeps the text off the border.
             SendMessageW(handle, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
@@ -217,36 +314,41 @@ void Form1::BuildControls() {
             break;
         }
         case ControlKind::Picture:
-            picture_ = static_cast<HBITMAP>(LoadImageW(instance_, MAKEINTRESOURCEW(IDB_IMAGE1),
-                                                       IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+            picture_ = LoadPicture(instance_, std::min(place.width, place.height));
             SendMessageW(handle, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
             break;
         }
-        controls_[{control.name, control.index}] = handle;
     }
     // Tab follows the z-order: put the focusable controls in their order.
     HWND previous = HWND_TOP;
-    for (const std::string_view name : ui::kTabOrder) {
-        HWND handle = Control(name);
-        SetWindowPos(handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = handle;
+    for (const ui::Control id : ui::kTabOrder) {
+        SetWindowPos(Control(id), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = Control(id);
     }
+    return true;
 }
 
-void Form1::Form_Load() {
-    const std::wstring initial = WideFromUtf8(ui::kInitialCoordinate);
-    for (const std::string_view name : ui::kCoordinateBoxes) {
-        SetWindowTextW(Control(name), initial.c_str()); // raises EN_CHANGE
-    }
+std::string Form1::Text(ui::Control box) const {
+    return WindowTextUtf8(Control(box));
 }
 
-void Form1::RecalcDirection() {
-    ui::CoordinateTexts texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        texts[i] = WindowTextUtf8(Control(ui::kCoordinateBoxes[i]));
-    }
-    const std::wstring output = WideFromUtf8(ui::OutputText(texts, UserDecimalSeparator()));
-    SetWindowTextW(Control(ui::kOutputBox), output.c_str());
+void Form1::SetText(ui::Control box, std::string_view text) {
+    const std::wstring wide = WideFromUtf8(text);
+    SetWindowTextW(Control(box), wide.c_str()); // raises EN_CHANGE
+}
+
+void Form1::PlaceCaret(ui::Control box, std::size_t utf16Offset) {
+    const auto offset = static_cast<WPARAM>(utf16Offset);
+    SendMessageW(Control(box), EM_SETSEL, offset, static_cast<LPARAM>(offset));
+}
+
+void Form1::FocusAndSelectAll(ui::Control box) {
+    SetFocus(Control(box));
+    SendMessageW(Control(box), EM_SETSEL, 0, -1);
+}
+
+std::string Form1::DecimalSeparator() const {
+    return decimalSeparator_();
 }
 
 LRESULT CALLBACK Form1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -263,6 +365,9 @@ LRESULT CALLBACK Form1::WindowProcedure(HWND window, UINT message, WPARAM wParam
     try {
         return form->Handle(message, wParam, lParam);
     } catch (...) {
+        if (message == WM_CREATE) {
+            return -1; // CreateWindowExW then fails and destroys the window
+        }
         return DefWindowProcW(window, message, wParam, lParam);
     }
 }
@@ -270,27 +375,57 @@ LRESULT CALLBACK Form1::WindowProcedure(HWND window, UINT message, WPARAM wParam
 LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
-        BuildControls();
-        Form_Load();
+        if (!BuildControls()) {
+            return -1;
+        }
+        behaviour_.Form_Load();
         return 0;
-    case WM_COMMAND:
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam) - kFirstControlId;
+        if (lParam == 0 || id < 0 || id >= static_cast<int>(ui::kControlCount)) {
+            break;
+        }
+        const auto control = static_cast<ui::Control>(id);
         if (HIWORD(wParam) == EN_CHANGE) {
-            const auto sender = reinterpret_cast<HWND>(lParam);
-            for (const std::string_view name : ui::kCoordinateBoxes) {
-                if (sender == Control(name)) {
-                    RecalcDirection();
-                    break;
-                }
-            }
+            behaviour_.ControlChanged(control);
+        } else if (HIWORD(wParam) == EN_SETFOCUS) {
+            lastFocusedBox_ = Control(control);
         }
         return 0;
+    }
     case WM_ACTIVATE:
-        // Give the focus back where it was when the user returns.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            focusBeforeDeactivation_ = GetFocus();
-        } else if (focusBeforeDeactivation_ != nullptr) {
-            SetFocus(focusBeforeDeactivation_);
+        // Back from another window: the focus returns to the box that had it.
+        if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0 && lastFocusedBox_ != nullptr) {
+            SetFocus(lastFocusedBox_);
             return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        // Restored from the taskbar, or activated without a click on a box.
+        if (lastFocusedBox_ != nullptr && !IsIconic(window_)) {
+            SetFocus(lastFocusedBox_);
+        }
+        return 0;
+    case WM_GETMINMAXINFO: {
+        // The window keeps its one size, whatever asks it to change.
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        RECT frame{};
+        if (GetWindowRect(window_, &frame) && frame.right > frame.left) {
+            const POINT size{frame.right - frame.left, frame.bottom - frame.top};
+            limits->ptMinTrackSize = size;
+            limits->ptMaxTrackSize = size;
+            limits->ptMaxSize = size;
+            limits->ptMaxPosition = POINT{frame.left, frame.top};
+        }
+        return 0;
+    }
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_MAXIMIZE:
+        case SC_SIZE:
+            return 0;
+        default:
+            break;
         }
         break;
     case WM_DESTROY:

@@ -1,61 +1,78 @@
-// The program's only window on Windows, built from the window description
-// with plain Win32 controls.
+// The program's only window on Windows: plain Win32 controls made from the
+// window description, with the shared behaviour of form_logic.h behind them.
 #pragma once
 
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <map>
+#include "form_description.h"
+#include "form_logic.h"
+
+#include <array>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <windows.h>
 
 namespace zarvel::win32 {
 
-class Form1 {
+class Form1 final : private ui::FormView {
   public:
-    // Creates the window hidden, with its controls, and runs the load step.
+    // The user's decimal separator, asked afresh on every recompute.
+    using DecimalSeparatorSource = std::string (*)();
+
+    // Creates the window hidden, with its controls, and runs the load step;
+    // Handle() is null when the window could not be created.
     // `quitOnClose` ends the message loop when the window is closed;
-    // `dotsPerInch` 0 takes the screen's.
-    explicit Form1(HINSTANCE instance, bool quitOnClose = true, int dotsPerInch = 0);
+    // `dotsPerInch` 0 takes the screen's; without a separator source the
+    // regional settings' is used.
+    explicit Form1(HINSTANCE instance, bool quitOnClose = true, int dotsPerInch = 0,
+                   DecimalSeparatorSource decimalSeparator = nullptr);
     ~Form1();
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
+    // Shows the window as the show command says, except that it is never
+    // shown maximized, and gives the first box the focus.
     void Show(int showCommand);
 
     // Keyboard navigation between the boxes (Tab, Shift+Tab); true when the
     // message was handled and must not be dispatched.
     bool HandleDialogMessage(MSG& message);
 
-    // Reads the six coordinate boxes afresh and writes the output box.
-    void RecalcDirection();
-
     HWND Handle() const { return window_; }
-    HWND Control(std::string_view name, int index = -1) const;
+    HWND Control(ui::Control id) const { return controls_[ui::IndexOf(id)]; }
     int DotsPerInch() const { return dotsPerInch_; }
 
   private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void BuildControls();
-    void Form_Load();
+    bool BuildControls();
     int Pixels(int twips) const;
+
+    std::string Text(ui::Control box) const override;
+    void SetText(ui::Control box, std::string_view text) override;
+    void PlaceCaret(ui::Control box, std::size_t utf16Offset) override;
+    void FocusAndSelectAll(ui::Control box) override;
+    std::string DecimalSeparator() const override;
 
     HINSTANCE instance_;
     bool quitOnClose_;
+    DecimalSeparatorSource decimalSeparator_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     HBITMAP picture_ = nullptr;
-    HWND focusBeforeDeactivation_ = nullptr;
+    HWND lastFocusedBox_ = nullptr; // given back when the window is active again
     int dotsPerInch_ = 96;
     bool comInitialized_ = false;
-    std::map<std::pair<std::string_view, int>, HWND> controls_;
+    std::array<HWND, ui::kControlCount> controls_{};
+    ui::Form1Behaviour behaviour_{*this};
 };
 
 // The user's decimal separator, from the regional settings, in UTF-8.
 std::string UserDecimalSeparator();
+
+// A maximized or maximizing show command as the normal one: the window has a
+// fixed size.
+int ShowCommandWithoutMaximize(int showCommand);
 
 } // namespace zarvel::win32
