@@ -166,6 +166,11 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowCaseTest, testing::ValuesIn(test::WindowCa
 
 // Run once as it is and once under LC_ALL=de_DE.UTF-8 (see CMakeLists.txt).
 TEST_F(Form1Test, FollowsTheRegionalSettings) {
+    if (const char* expected = std::getenv("ZARVEL_EXPECTED_LOCALE")) {
+        wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+        GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH);
+        ASSERT_EQ(Utf8(name), expected) << "the regional settings the test is run under";
+    }
     EXPECT_EQ(Wide(UserDecimalSeparator()), ExpectedSeparator());
     SetWindowTextW(Box(ui::Control::txtBX), L"3");
     SetWindowTextW(Box(ui::Control::txtBY), L"4");
