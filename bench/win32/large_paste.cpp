@@ -38,12 +38,15 @@ std::pair<double, double> PasteThenEdit(HWND owner, HWND target, HWND edited,
                                         const std::wstring& text) {
     SetClipboardText(owner, text);
     SendMessageW(target, EM_SETSEL, 0, -1);
+    // Each with the window drawn again, as the user sees it.
     auto started = Clock::now();
     SendMessageW(target, WM_PASTE, 0, 0);
+    RedrawWindow(owner, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     const double paste = Seconds(started);
     SendMessageW(edited, EM_SETSEL, 0, -1);
     started = Clock::now();
     SendMessageW(edited, WM_CHAR, L'3', 1);
+    RedrawWindow(owner, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     return {paste, Seconds(started)};
 }
 

@@ -96,6 +96,7 @@ class Form1Test : public QObject {
     void widestTextsFitTheirBoxes();
     void windowIsFixedWithoutMaximize();
     void tabOrderCyclesThroughTheBoxes();
+    void focusComesBackToTheLastBox();
     void boxesHaveAccessibleNames();
     void pictureAndIconAreLoaded();
 
@@ -280,6 +281,32 @@ void Form1Test::tabOrderCyclesThroughTheBoxes() {
     }
     QCOMPARE(visited,
              (QStringList{"txtAY", "txtAZ", "txtBX", "txtBY", "txtBZ", "txtZarvel", "txtAX"}));
+}
+
+// As in a dialog, the box that had the focus has it again when the window
+// comes back from being minimized or from another window.
+void Form1Test::focusComesBackToTheLastBox() {
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QLineEdit* box = Box(*window_, Control::txtBY);
+    box->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), box);
+
+    window_->showMinimized();
+    QTRY_VERIFY(window_->isMinimized());
+    window_->showNormal();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QCOMPARE(QApplication::focusWidget(), box);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(QApplication::focusWidget() != box);
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QCOMPARE(QApplication::focusWidget(), box);
 }
 
 void Form1Test::boxesHaveAccessibleNames() {
