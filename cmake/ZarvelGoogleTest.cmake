@@ -18,3 +18,16 @@ if(CMAKE_CROSSCOMPILING)
 else()
     find_package(GTest REQUIRED)
 endif()
+
+# Registers a GoogleTest program with CTest: natively each test is its own
+# entry; under an emulator, where each start costs about a second, the whole
+# program is one entry that reports a skipped test in its exit code (it links
+# zarvel_gtest_main).
+function(zarvel_add_gtest target)
+    if(CMAKE_CROSSCOMPILING)
+        add_test(NAME ${target} COMMAND ${target})
+        set_tests_properties(${target} PROPERTIES SKIP_RETURN_CODE ${ZARVEL_SKIPPED_EXIT_CODE})
+    else()
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+    endif()
+endfunction()

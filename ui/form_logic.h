@@ -41,15 +41,6 @@ using CoordinateTexts = std::array<std::string, 6>;
 // direction never stands as if it were the answer.
 std::string OutputText(const CoordinateTexts& coordinates, std::string_view decimalSeparator);
 
-constexpr bool IsCoordinateBox(Control control) {
-    for (const Control box : kCoordinateBoxes) {
-        if (box == control) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Reads the six coordinate boxes afresh and writes the output box.
 void RecalcDirection(FormView& view);
 
