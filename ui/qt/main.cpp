@@ -1,3 +1,5 @@
+#include "colour_scheme.h"
+#include "fixed_window.h"
 #include "form1.h"
 #include "form_description.h"
 
@@ -8,11 +10,11 @@ namespace {
 
 // Under a GTK-based desktop Qt 6.4 loads its GTK platform theme plugin and
 // with it all of GTK, which costs the start-up about 70% more time and 13 MiB
-// more memory (bench/startup --desktop GNOME). The window shows nothing from
-// it: the plugin brings native file, colour and font dialogs, which the
-// program has none of, and the desktop's font, which the window replaces with
-// its own. Qt's generic theme serves instead; only the boxes' right-click menu
-// then shows Qt's default font and icons. A theme the user names still wins.
+// more peak memory (bench/startup --desktop GNOME). What the window would
+// take from it is the desktop's colours, light or dark; colour_scheme.h reads
+// that preference without GTK. The rest of the plugin, native file, colour and
+// font dialogs and the desktop's font, the window has no use for. A theme the
+// user names still wins.
 bool SkipGtkPlatformTheme() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME")) {
         return false;
@@ -29,10 +31,15 @@ bool SkipGtkPlatformTheme() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (SkipGtkPlatformTheme()) {
+    zarvel::desktop::ChooseWindowSystem(argc, argv);
+    const bool skipGtkPlatformTheme = SkipGtkPlatformTheme();
+    if (skipGtkPlatformTheme) {
         QGuiApplication::setDesktopSettingsAware(false);
     }
     QApplication app(argc, argv);
+    if (skipGtkPlatformTheme) {
+        zarvel::desktop::ApplyColourScheme(zarvel::desktop::PreferredColourScheme());
+    }
     QApplication::setApplicationName(
         QString::fromUtf8(zarvel::ui::kProgramName.data(), zarvel::ui::kProgramName.size()));
     QApplication::setApplicationVersion(
@@ -40,6 +47,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(
         QString::fromUtf8(zarvel::ui::kDesktopId.data(), zarvel::ui::kDesktopId.size()));
     Form1 window;
+    zarvel::desktop::KeepWindowNormal(window);
     window.show();
     return QApplication::exec();
 }

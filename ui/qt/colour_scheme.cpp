@@ -1,0 +1,219 @@
+#include "colour_scheme.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QStyle>
+
+namespace zarvel::desktop {
+
+namespace {
+
+constexpr auto kPortalService = "org.freedesktop.portal.Desktop";
+// A desktop that has not answered by then has no preference worth waiting for.
+constexpr int kPortalTimeoutMs = 250;
+
+bool IsTrue(const QString& value) {
+    return value == QLatin1String("1") ||
+           value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+QPalette DarkPalette() {
+    const QColor text(232, 232, 232);
+    const QColor disabledText(128, 128, 128);
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(50, 50, 50));
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, QColor(33, 33, 33));
+    palette.setColor(QPalette::AlternateBase, QColor(44, 44, 44));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(60, 60, 60));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, QColor(255, 90, 90));
+    palette.setColor(QPalette::Light, QColor(82, 82, 82));
+    palette.setColor(QPalette::Midlight, QColor(68, 68, 68));
+    palette.setColor(QPalette::Mid, QColor(40, 40, 40));
+    palette.setColor(QPalette::Dark, QColor(24, 24, 24));
+    palette.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    palette.setColor(QPalette::Highlight, QColor(38, 100, 180));
+    palette.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    palette.setColor(QPalette::Link, QColor(120, 170, 255));
+    palette.setColor(QPalette::LinkVisited, QColor(190, 150, 255));
+    palette.setColor(QPalette::ToolTipBase, QColor(60, 60, 60));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    }
+    return palette;
+}
+
+// Black on white, or white on black, with the boxes set off from the window.
+QPalette HighContrastPalette(bool inverse) {
+    const QColor ink = inverse ? Qt::white : Qt::black;
+    const QColor paper = inverse ? Qt::black : Qt::white;
+    QPalette palette;
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Light,
+                                           QPalette::Midlight, QPalette::ToolTipBase}) {
+        palette.setColor(role, paper);
+    }
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText,
+          QPalette::Mid, QPalette::Dark, QPalette::Shadow, QPalette::ToolTipText}) {
+        palette.setColor(role, ink);
+    }
+    palette.setColor(QPalette::Base, inverse ? QColor(40, 40, 40) : paper);
+    palette.setColor(QPalette::AlternateBase, inverse ? QColor(40, 40, 40) : paper);
+    palette.setColor(QPalette::Highlight, inverse ? QColor(255, 255, 0) : QColor(0, 0, 150));
+    palette.setColor(QPalette::HighlightedText, inverse ? Qt::black : Qt::white);
+    palette.setColor(QPalette::PlaceholderText,
+                     inverse ? QColor(190, 190, 190) : QColor(80, 80, 80));
+    palette.setColor(QPalette::Link, inverse ? QColor(120, 200, 255) : QColor(0, 0, 200));
+    const QColor disabledText = inverse ? QColor(170, 170, 170) : QColor(90, 90, 90);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    }
+    return palette;
+}
+
+} // namespace
+
+ColourScheme SchemeFromGtkThemeName(const QString& theme) {
+    if (theme.isEmpty()) {
+        return ColourScheme::NoPreference;
+    }
+    const QString name = theme.section(QLatin1Char(':'), 0, 0);
+    const bool darkVariant =
+        theme.section(QLatin1Char(':'), 1).compare(QLatin1String("dark"), Qt::CaseInsensitive) ==
+            0 ||
+        name.endsWith(QLatin1String("-dark"), Qt::CaseInsensitive);
+    if (name.compare(QLatin1String("HighContrastInverse"), Qt::CaseInsensitive) == 0) {
+        return ColourScheme::HighContrastInverse;
+    }
+    if (name.compare(QLatin1String("HighContrast"), Qt::CaseInsensitive) == 0) {
+        return darkVariant ? ColourScheme::HighContrastInverse : ColourScheme::HighContrast;
+    }
+    return darkVariant ? ColourScheme::Dark : ColourScheme::Light;
+}
+
+ColourScheme SchemeFromPortal() {
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        return ColourScheme::NoPreference;
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    // Calling a service that is not running would have the bus start it, or
+    // wait for it in vain.
+    if (!bus.isConnected() || bus.interface() == nullptr ||
+        !bus.interface()->isServiceRegistered(QLatin1String(kPortalService))) {
+        return ColourScheme::NoPreference;
+    }
+    QDBusMessage read = QDBusMessage::createMethodCall(
+        QLatin1String(kPortalService), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    read << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    const QDBusMessage reply = bus.call(read, QDBus::Block, kPortalTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return ColourScheme::NoPreference;
+    }
+    // Read answers a variant, and older portals wrap that in one more.
+    QVariant value = reply.arguments().constFirst();
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>()) {
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    }
+    switch (value.toUInt()) {
+    case 1:
+        return ColourScheme::Dark;
+    case 2:
+        return ColourScheme::Light;
+    default:
+        return ColourScheme::NoPreference;
+    }
+}
+
+ColourScheme SchemeFromGtkSettingsFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return ColourScheme::NoPreference;
+    }
+    bool inSettings = false;
+    bool preferDark = false;
+    ColourScheme fromThemeName = ColourScheme::NoPreference;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inSettings = line == QLatin1String("[Settings]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inSettings || line.startsWith(QLatin1Char('#')) || equals < 0) {
+            continue;
+        }
+        const QString key = line.left(equals).trimmed();
+        QString value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
+            value.endsWith(QLatin1Char('"'))) {
+            value = value.mid(1, value.size() - 2);
+        }
+        if (key == QLatin1String("gtk-application-prefer-dark-theme")) {
+            preferDark = IsTrue(value);
+        } else if (key == QLatin1String("gtk-theme-name")) {
+            fromThemeName = SchemeFromGtkThemeName(value);
+        }
+    }
+    if (preferDark && fromThemeName == ColourScheme::HighContrast) {
+        return ColourScheme::HighContrastInverse;
+    }
+    if (preferDark && fromThemeName != ColourScheme::HighContrastInverse) {
+        return ColourScheme::Dark;
+    }
+    return fromThemeName;
+}
+
+ColourScheme PreferredColourScheme() {
+    const QString gtkTheme = qEnvironmentVariable("GTK_THEME");
+    if (!gtkTheme.isEmpty()) {
+        return SchemeFromGtkThemeName(gtkTheme);
+    }
+    const ColourScheme portal = SchemeFromPortal();
+    if (portal != ColourScheme::NoPreference) {
+        return portal;
+    }
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (configHome.isEmpty()) {
+        configHome = QDir::homePath() + QLatin1String("/.config");
+    }
+    return SchemeFromGtkSettingsFile(configHome + QLatin1String("/gtk-3.0/settings.ini"));
+}
+
+QPalette PaletteFor(ColourScheme scheme) {
+    switch (scheme) {
+    case ColourScheme::Dark:
+        return DarkPalette();
+    case ColourScheme::HighContrast:
+        return HighContrastPalette(false);
+    case ColourScheme::HighContrastInverse:
+        return HighContrastPalette(true);
+    case ColourScheme::NoPreference:
+    case ColourScheme::Light:
+        break;
+    }
+    return QPalette();
+}
+
+void ApplyColourScheme(ColourScheme scheme) {
+    if (scheme == ColourScheme::NoPreference || scheme == ColourScheme::Light) {
+        return;
+    }
+    // Fusion draws every part from the palette, so the boxes, the menu and
+    // the focus frame all follow it.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(PaletteFor(scheme));
+}
+
+} // namespace zarvel::desktop
