@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QByteArrayList>
+#include <QFont>
 
 namespace {
 
@@ -46,7 +47,16 @@ int main(int argc, char* argv[]) {
         QString::fromUtf8(zarvel::ui::kProgramVersion.data(), zarvel::ui::kProgramVersion.size()));
     QGuiApplication::setDesktopFileName(
         QString::fromUtf8(zarvel::ui::kDesktopId.data(), zarvel::ui::kDesktopId.size()));
+    // The boxes lay out their empty text as they are made, before the window
+    // gives them its font: in the desktop's font that would load a second
+    // font and its fallbacks for nothing.
+    const QFont desktopFont = QApplication::font();
+    QFont windowFont(QStringLiteral("Liberation Sans"));
+    windowFont.setStyleHint(QFont::SansSerif);
+    windowFont.setPixelSize(11);
+    QApplication::setFont(windowFont);
     Form1 window;
+    QApplication::setFont(desktopFont);
     zarvel::desktop::KeepWindowNormal(window);
     window.show();
     return QApplication::exec();
