@@ -51,7 +51,10 @@ QPixmap picture(qreal devicePixelRatio) {
 
 QIcon programIcon() {
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    // The sizes title bars, taskbars and window switchers show. The window
+    // system is handed every size at start, decoded; docks and launchers
+    // take larger ones from the installed theme icon instead.
+    for (const int size : kWindowIconSizes) {
         icon.addPixmap(
             ReadPng(QStringLiteral(":/zarvel/icons/hicolor/%1x%1/apps/net.zarvel.ZarvelCalc.png")
                         .arg(size)));

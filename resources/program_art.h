@@ -18,7 +18,10 @@ QPixmap picture();
 // set so it always measures 32x32 device-independent pixels.
 QPixmap picture(qreal devicePixelRatio);
 
-// The window icon in every size drawn for it, so no size is scaled from another.
+// The window icon's sizes, each drawn for it, so none is scaled from another.
+inline constexpr int kWindowIconSizes[] = {16, 32, 48, 64};
+
+// The window icon.
 QIcon programIcon();
 
 } // namespace zarvel::art

@@ -53,7 +53,8 @@ TEST(ProgramArt, PictureForEachScaleIsTheOneDrawnForIt) {
 
 TEST(ProgramArt, IconHasEachDrawnSizeUnscaled) {
     const QIcon icon = zarvel::art::programIcon();
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
+    for (const int size : zarvel::art::kWindowIconSizes) {
         SCOPED_TRACE(size);
         const QString path =
             QStringLiteral(":/zarvel/icons/hicolor/%1x%1/apps/net.zarvel.ZarvelCalc.png").arg(size);
