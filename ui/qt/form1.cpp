@@ -22,7 +22,6 @@ QString QStringFrom(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-constexpr int kPreferredPixelSize = 11;
 constexpr int kSmallestPixelSize = 8;
 
 bool CaptionsAndWidestTextsFit(const QFont& font, const QWidget& window) {
@@ -47,14 +46,11 @@ bool CaptionsAndWidestTextsFit(const QFont& font, const QWidget& window) {
     return true;
 }
 
-// Liberation Sans at 11 pixels, where seven digits fit a 49-pixel box as on
-// the platform the window was first drawn for; where that font is missing
-// and another takes its place, as much smaller as it takes for every
-// caption and value to fit.
+// The preferred font; where that font is missing and another takes its
+// place, as much smaller as it takes for every caption and value to fit.
 QFont WindowFont(const QWidget& window) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    for (int size = kPreferredPixelSize; size >= kSmallestPixelSize; --size) {
+    QFont font = PreferredWindowFont();
+    for (int size = font.pixelSize(); size >= kSmallestPixelSize; --size) {
         font.setPixelSize(size);
         if (CaptionsAndWidestTextsFit(font, window)) {
             break;
@@ -106,6 +102,13 @@ QWidget* CreateControl(const ControlDescription& control, QWidget* parent) {
 // start (LC_ALL, LC_NUMERIC, LANG). Qt's own locale data would give Arabic
 // and Persian users their native separator between the Latin digits the
 // window writes; the C library gives the separator it uses with those digits.
+QFont PreferredWindowFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
 std::string SystemDecimalSeparator() {
     const std::lconv* numeric = std::localeconv();
     if (numeric == nullptr || numeric->decimal_point == nullptr || *numeric->decimal_point == 0) {

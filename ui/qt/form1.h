@@ -5,6 +5,7 @@
 #include "form_description.h"
 #include "form_logic.h"
 
+#include <QFont>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -40,3 +41,8 @@ class Form1 : public QWidget, private zarvel::ui::FormView {
 
 // The decimal separator of the user's regional settings.
 std::string SystemDecimalSeparator();
+
+// The font the window is drawn in where it fits: Liberation Sans at 11
+// pixels, where seven digits fit a 49-pixel box as on the platform the
+// window was first drawn for.
+QFont PreferredWindowFont();

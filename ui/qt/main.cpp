@@ -51,10 +51,7 @@ int main(int argc, char* argv[]) {
     // gives them its font: in the desktop's font that would load a second
     // font and its fallbacks for nothing.
     const QFont desktopFont = QApplication::font();
-    QFont windowFont(QStringLiteral("Liberation Sans"));
-    windowFont.setStyleHint(QFont::SansSerif);
-    windowFont.setPixelSize(11);
-    QApplication::setFont(windowFont);
+    QApplication::setFont(PreferredWindowFont());
     Form1 window;
     QApplication::setFont(desktopFont);
     zarvel::desktop::KeepWindowNormal(window);
