@@ -45,28 +45,6 @@ std::wstring ExpectedSeparator() {
     return separator != nullptr && *separator == ',' ? L"," : L".";
 }
 
-std::wstring Wide(std::string_view utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    std::wstring wide(utf8.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                            static_cast<int>(wide.size()))));
-    return wide;
-}
-
-std::string Utf8(std::wstring_view wide) {
-    if (wide.empty()) {
-        return {};
-    }
-    std::string utf8(wide.size() * 3, '\0');
-    utf8.resize(static_cast<std::size_t>(
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-                            static_cast<int>(utf8.size()), nullptr, nullptr)));
-    return utf8;
-}
-
 void SetClipboardText(HWND owner, const std::wstring& text) {
     ASSERT_TRUE(OpenClipboard(owner));
     EmptyClipboard();
@@ -83,9 +61,11 @@ class Win32WindowDriver final : public test::WindowDriver {
   public:
     explicit Win32WindowDriver(const Form1& form) : form_(form) {}
 
-    std::string Text(ui::Control box) override { return Utf8(win32::Text(form_.Control(box))); }
+    std::string Text(ui::Control box) override {
+        return Utf8FromWide(win32::Text(form_.Control(box)));
+    }
     void Write(ui::Control box, std::string_view text) override {
-        SetWindowTextW(form_.Control(box), Wide(text).c_str());
+        SetWindowTextW(form_.Control(box), WideFromUtf8(text).c_str());
     }
     void SelectAll(ui::Control box) override {
         SetFocus(form_.Control(box));
@@ -98,7 +78,7 @@ class Win32WindowDriver final : public test::WindowDriver {
         SendMessageW(form_.Control(box), EM_SETSEL, end, static_cast<LPARAM>(end));
     }
     void TypeCharacter(ui::Control box, std::string_view character) override {
-        for (const wchar_t unit : Wide(character)) {
+        for (const wchar_t unit : WideFromUtf8(character)) {
             SendMessageW(form_.Control(box), WM_CHAR, unit, 1);
         }
     }
@@ -106,7 +86,7 @@ class Win32WindowDriver final : public test::WindowDriver {
         SendMessageW(form_.Control(box), WM_CHAR, VK_BACK, 1);
     }
     void Paste(ui::Control box, std::string_view text) override {
-        SetClipboardText(form_.Handle(), Wide(text));
+        SetClipboardText(form_.Handle(), WideFromUtf8(text));
         SendMessageW(form_.Control(box), WM_PASTE, 0, 0);
     }
 
@@ -169,9 +149,9 @@ TEST_F(Form1Test, FollowsTheRegionalSettings) {
     if (const char* expected = std::getenv("ZARVEL_EXPECTED_LOCALE")) {
         wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
         GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH);
-        ASSERT_EQ(Utf8(name), expected) << "the regional settings the test is run under";
+        ASSERT_EQ(Utf8FromWide(name), expected) << "the regional settings the test is run under";
     }
-    EXPECT_EQ(Wide(UserDecimalSeparator()), ExpectedSeparator());
+    EXPECT_EQ(WideFromUtf8(UserDecimalSeparator()), ExpectedSeparator());
     SetWindowTextW(Box(ui::Control::txtBX), L"3");
     SetWindowTextW(Box(ui::Control::txtBY), L"4");
     EXPECT_EQ(Output(), L"(0" + ExpectedSeparator() + L"6/0" + ExpectedSeparator() + L"8/0)");
@@ -185,7 +165,7 @@ TEST_F(Form1Test, WindowIsFixedWithoutMaximize) {
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_EQ(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
-    EXPECT_EQ(Text(Box(ui::Control::Label5)), Wide("v" ZARVEL_VERSION_TEXT));
+    EXPECT_EQ(Text(Box(ui::Control::Label5)), WideFromUtf8("v" ZARVEL_VERSION_TEXT));
 }
 
 RECT ClientOnScreen(HWND window) {
@@ -354,7 +334,7 @@ TEST_P(ScaledLayoutTest, NothingOverlapsOrIsClipped) {
         EXPECT_LE(place.right, client.right) << control.name;
         EXPECT_LE(place.bottom, client.bottom) << control.name;
         if (control.kind == ui::ControlKind::Label) {
-            const std::wstring caption = Wide(control.caption);
+            const std::wstring caption = WideFromUtf8(control.caption);
             EXPECT_GE(place.right - place.left, TextWidth(handle, caption)) << control.name;
             EXPECT_LE(TextWidth(handle, caption), ui::CaptionRoomPixels(control.id, dotsPerInch))
                 << control.name;
@@ -385,7 +365,7 @@ TEST_P(ScaledLayoutTest, NothingOverlapsOrIsClipped) {
         HWND box = form.Control(id);
         RECT room{};
         SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
-        EXPECT_GE(room.right - room.left, TextWidth(box, Wide(text))) << text;
+        EXPECT_GE(room.right - room.left, TextWidth(box, WideFromUtf8(text))) << text;
     }
 
     // The picture is drawn for its space, not scaled up from a small one.
@@ -417,8 +397,8 @@ TEST(ProgramFile, CarriesItsVersionAndIcon) {
         return std::wstring(static_cast<const wchar_t*>(text));
     };
     EXPECT_EQ(value(L"ProductName"), L"Zarvel Calc");
-    EXPECT_EQ(value(L"ProductVersion"), Wide(ZARVEL_VERSION_TEXT));
-    EXPECT_EQ(value(L"FileVersion"), Wide(ZARVEL_VERSION_TEXT));
+    EXPECT_EQ(value(L"ProductVersion"), WideFromUtf8(ZARVEL_VERSION_TEXT));
+    EXPECT_EQ(value(L"FileVersion"), WideFromUtf8(ZARVEL_VERSION_TEXT));
 
     HMODULE module = LoadLibraryExW(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(module, nullptr);

@@ -13,21 +13,6 @@
 #include <string>
 
 namespace zarvel::win32 {
-namespace {
-
-using ui::ControlDescription;
-using ui::ControlKind;
-using ui::IndexOf;
-
-constexpr wchar_t kWindowClass[] = L"ZarvelCalcForm1";
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
-constexpr int kFontPoints = 8;
-// Smaller than this the captions would be hard to read; the layout's room
-// takes every caption at 7 points in the fonts Windows and Wine have.
-constexpr int kSmallestFontPoints = 6;
-// A control's ID is this plus its place in the window description.
-constexpr int kFirstControlId = 100;
 
 std::wstring WideFromUtf8(std::string_view text) {
     if (text.empty()) {
@@ -51,6 +36,22 @@ std::string Utf8FromWide(std::wstring_view text) {
                         nullptr, nullptr);
     return utf8;
 }
+
+namespace {
+
+using ui::ControlDescription;
+using ui::ControlKind;
+using ui::IndexOf;
+
+constexpr wchar_t kWindowClass[] = L"ZarvelCalcForm1";
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+constexpr int kFontPoints = 8;
+// Smaller than this the captions would be hard to read; the layout's room
+// takes every caption at 7 points in the fonts Windows and Wine have.
+constexpr int kSmallestFontPoints = 6;
+// A control's ID is this plus its place in the window description.
+constexpr int kFirstControlId = 100;
 
 std::string WindowTextUtf8(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <windows.h>
 
 namespace zarvel::win32 {
@@ -70,6 +71,10 @@ class Form1 final : private ui::FormView {
 
 // The user's decimal separator, from the regional settings, in UTF-8.
 std::string UserDecimalSeparator();
+
+// Windows' UTF-16 texts and the UTF-8 the shared code speaks.
+std::wstring WideFromUtf8(std::string_view text);
+std::string Utf8FromWide(std::wstring_view text);
 
 // A maximized or maximizing show command as the normal one: the window has a
 // fixed size.
