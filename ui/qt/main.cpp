@@ -2,6 +2,7 @@
 #include "fixed_window.h"
 #include "form1.h"
 #include "form_description.h"
+#include "x11_window_name.h"
 
 #include <QApplication>
 #include <QByteArrayList>
@@ -55,6 +56,7 @@ int main(int argc, char* argv[]) {
     Form1 window;
     QApplication::setFont(desktopFont);
     zarvel::desktop::KeepWindowNormal(window);
+    zarvel::desktop::NameWindowForX11Tools(window);
     window.show();
     return QApplication::exec();
 }
