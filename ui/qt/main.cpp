@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QByteArrayList>
 #include <QFont>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 namespace {
 
@@ -30,9 +32,19 @@ bool SkipGtkPlatformTheme() {
     return false;
 }
 
+// fontconfig reads the system's font configuration, dozens of XML files, at
+// the first text measured: nearly half of all the work from exec to the
+// painted window (bench/startup-instructions). Read on another core while Qt
+// connects to the display, most of it is off the time to the window. Should
+// it fail here, Qt tries again and reports it as it would have.
+std::jthread ReadFontConfigurationMeanwhile() {
+    return std::jthread([] { FcInit(); });
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    std::jthread fontConfiguration = ReadFontConfigurationMeanwhile();
     zarvel::desktop::ChooseWindowSystem(argc, argv);
     const bool skipGtkPlatformTheme = SkipGtkPlatformTheme();
     if (skipGtkPlatformTheme) {
@@ -48,6 +60,7 @@ int main(int argc, char* argv[]) {
         QString::fromUtf8(zarvel::ui::kProgramVersion.data(), zarvel::ui::kProgramVersion.size()));
     QGuiApplication::setDesktopFileName(
         QString::fromUtf8(zarvel::ui::kDesktopId.data(), zarvel::ui::kDesktopId.size()));
+    fontConfiguration.join();
     // The boxes lay out their empty text as they are made, before the window
     // gives them its font: in the desktop's font that would load a second
     // font and its fallbacks for nothing.
