@@ -4,6 +4,7 @@
 // shows is ours, the rest is the system's edit control (under Wine, and its
 // emulator here). The first size also pays for loading the text layout code.
 //   large_paste.exe [CHARACTERS...]   (default 4000 16000 150000)
+#include "clipboard_text.h"
 #include "form1.h"
 
 #include <chrono>
@@ -20,23 +21,13 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-void SetClipboardText(HWND owner, const std::wstring& text) {
-    if (!OpenClipboard(owner)) {
-        std::abort();
-    }
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::wmemcpy(static_cast<wchar_t*>(GlobalLock(memory)), text.c_str(), text.size() + 1);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
-
 // Pastes `text` into `target`, then types one character into `edited`; the
 // seconds each took.
 std::pair<double, double> PasteThenEdit(HWND owner, HWND target, HWND edited,
                                         const std::wstring& text) {
-    SetClipboardText(owner, text);
+    if (!zarvel::test::SetClipboardText(owner, text)) {
+        std::abort();
+    }
     SendMessageW(target, EM_SETSEL, 0, -1);
     // Each with the window drawn again, as the user sees it.
     auto started = Clock::now();

@@ -1,4 +1,5 @@
 // The Windows window, driven through its real controls (run under Wine here).
+#include "clipboard_text.h"
 #include "form1.h"
 #include "form_description.h"
 #include "window_cases.h"
@@ -45,16 +46,6 @@ std::wstring ExpectedSeparator() {
     return separator != nullptr && *separator == ',' ? L"," : L".";
 }
 
-void SetClipboardText(HWND owner, const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(owner));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::wmemcpy(static_cast<wchar_t*>(GlobalLock(memory)), text.c_str(), text.size() + 1);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
-
 // The window cases through the real edit controls: characters as WM_CHAR
 // messages, pastes through the clipboard.
 class Win32WindowDriver final : public test::WindowDriver {
@@ -86,7 +77,7 @@ class Win32WindowDriver final : public test::WindowDriver {
         SendMessageW(form_.Control(box), WM_CHAR, VK_BACK, 1);
     }
     void Paste(ui::Control box, std::string_view text) override {
-        SetClipboardText(form_.Handle(), WideFromUtf8(text));
+        ASSERT_TRUE(test::SetClipboardText(form_.Handle(), WideFromUtf8(text)));
         SendMessageW(form_.Control(box), WM_PASTE, 0, 0);
     }
 
