@@ -19,11 +19,6 @@ namespace zarvel::ui {
 // text reads exactly as before and a ',' still ends the number.
 std::string ReadableCoordinate(std::string_view typed);
 
-// How many characters the user sees in `text`: extended grapheme clusters,
-// so a letter with its combining accents, an emoji with its modifiers or
-// joined parts, and a flag each count once. Invalid bytes count one each.
-std::size_t VisibleCharacterCount(std::string_view text);
-
 // A coordinate box's text after an edit, with where its caret belongs.
 struct CoordinateEdit {
     std::string text;
@@ -36,11 +31,12 @@ struct CoordinateEdit {
 // Applies a single-line box's limits to an edit that turned `before` into
 // `after`. The inserted part (what lies between their common start and
 // common end) ends at its first line break, and of the rest of it only as
-// many whole visible characters are kept as leave the text at most
-// `maxCharacters` long; a character is never split. So an eighth typed
-// character gives `before` back, and a paste keeps its first characters
-// that fit. Deleting is never limited. When the text differs from `after`,
-// the front end sets it and puts the caret at the position given.
+// many whole visible characters (unicode_text.h) are kept as leave the text
+// at most `maxCharacters` long; a character is never split. So an eighth
+// typed character gives `before` back, and a paste keeps its first
+// characters that fit. Deleting is never limited. When the text differs
+// from `after`, the front end sets it and puts the caret at the position
+// given.
 CoordinateEdit LimitedCoordinateEdit(std::string_view before, std::string_view after,
                                      std::size_t maxCharacters);
 

@@ -1,12 +1,13 @@
 #include "coordinate_text.h"
 #include "direction.h"
+#include "grapheme_break_cases.h"
 
 #include <array>
 #include <cstddef>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace zarvel::ui {
 namespace {
@@ -185,18 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"replacing a character of the same lead byte", "12345\u00E3", "12345\u00E9\u00E9",
                  "12345\u00E9\u00E9", 9, 7}));
 
-// The Unicode Character Database's own cases: the characters users see are
-// the grapheme clusters that it marks.
-struct BreakCase {
-    int line;
-    const char* text;
-    std::vector<std::size_t> characterLengths;
-};
-
-const BreakCase breakCases[] = {
-#include "grapheme_break_cases.inc"
-};
-
 bool HasLineBreak(std::string_view text) {
     for (const std::string_view lineBreak :
          {"\n", "\v", "\f", "\r", "\u0085", "\u2028", "\u2029"}) {
@@ -207,16 +196,14 @@ bool HasLineBreak(std::string_view text) {
     return false;
 }
 
-TEST(VisibleCharactersTest, AreTheUnicodeGraphemeClusters) {
-    for (const BreakCase& c : breakCases) {
+// Pasting each of the Unicode database's break cases into an empty box that
+// has room for n characters keeps exactly its first n.
+TEST(PasteIntoAnEmptyBoxTest, KeepsTheFirstCharactersThatFit) {
+    for (const BreakCase& c : graphemeBreakCases) {
         const std::string_view text = c.text;
-        EXPECT_EQ(VisibleCharacterCount(text), c.characterLengths.size())
-            << "GraphemeBreakTest.txt line " << c.line;
         if (HasLineBreak(text)) {
             continue;
         }
-        // Pasting the text into an empty box that has room for n characters
-        // keeps exactly its first n.
         std::size_t length = 0;
         for (std::size_t room = 0; room <= c.characterLengths.size(); ++room) {
             EXPECT_EQ(LimitedCoordinateEdit("", text, room).text, text.substr(0, length))
