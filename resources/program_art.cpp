@@ -1,25 +1,11 @@
 #include "program_art.h"
 
+#include "fitting.h"
+
 #include <QImageReader>
-#include <iterator>
 
 namespace zarvel::art {
 namespace {
-
-constexpr int kPictureSize = 32;
-
-struct DrawnPicture {
-    int size;
-    const char* path;
-};
-
-// Smallest first.
-constexpr DrawnPicture kDrawnPictures[] = {
-    {32, kPicturePath},
-    {40, ":/zarvel/image1-40.png"},
-    {48, ":/zarvel/image1-48.png"},
-    {64, ":/zarvel/image1@2x.png"},
-};
 
 // Naming the format keeps Qt from trying every image plugin (and loading
 // each one) before its built-in PNG reader.
@@ -31,21 +17,19 @@ QPixmap ReadPng(const QString& path) {
 
 } // namespace
 
+QString picturePath(const DrawnPicture& drawn) {
+    return QStringLiteral(":/zarvel/") + QString::fromUtf8(drawn.png);
+}
+
 QPixmap picture() {
-    return ReadPng(QString::fromLatin1(kPicturePath));
+    return ReadPng(picturePath(kDrawnPictures[0]));
 }
 
 QPixmap picture(qreal devicePixelRatio) {
-    const int wanted = qRound(kPictureSize * devicePixelRatio);
-    const DrawnPicture* chosen = &kDrawnPictures[std::size(kDrawnPictures) - 1];
-    for (const DrawnPicture& drawn : kDrawnPictures) {
-        if (drawn.size >= wanted) {
-            chosen = &drawn;
-            break;
-        }
-    }
-    QPixmap pixmap = ReadPng(QString::fromLatin1(chosen->path));
-    pixmap.setDevicePixelRatio(static_cast<qreal>(chosen->size) / kPictureSize);
+    const ui::PictureChoice choice =
+        ui::ChoosePicture(kPictureSizes, qRound(kPictureSize * devicePixelRatio));
+    QPixmap pixmap = ReadPng(picturePath(kDrawnPictures[choice.drawing]));
+    pixmap.setDevicePixelRatio(static_cast<qreal>(choice.drawnPixels) / kPictureSize);
     return pixmap;
 }
 

@@ -71,9 +71,8 @@ int TextRoom(const QLineEdit& box) {
     option.state |= QStyle::State_Sunken;
     option.features = QStyleOptionFrame::None;
     const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
-    constexpr int lineEditInnerMargin = 2; // QLineEdit's fixed margin on each side
     return contents.width() - box.textMargins().left() - box.textMargins().right() -
-           2 * lineEditInnerMargin;
+           2 * kLineEditInnerMargin;
 }
 
 } // namespace

@@ -19,28 +19,33 @@ SOURCE = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
 RESOURCES = SOURCE / "resources"
 ICO = RESOURCES / "zarvel-calc.ico"
 DESKTOP_ID = "net.zarvel.ZarvelCalc"
-ICON_SIZES = (16, 32, 48, 64, 128, 256)
 SCALABLE_ICON = RESOURCES / "icons" / "hicolor" / "scalable" / "apps" / f"{DESKTOP_ID}.svg"
 SCALABLE_ICON_SIZE = 256
 PICTURE_GROUND = (191, 191, 191)
 
-# The window's picture for each screen scale: (pixels, PNG for Qt, 24-bit BMP for Windows).
-PICTURES = [
-    (32, "image1.png", "image1.bmp"),
-    (40, "image1-40.png", "image1-40.bmp"),
-    (48, "image1-48.png", "image1-48.bmp"),
-    (64, "image1@2x.png", "image1-64.bmp"),
-]
 
-# (width, height, bits per pixel, palette size), in the icon's own order.
-EXPECTED_ICO_IMAGES = [
-    (32, 32, 4, 16),
-    (16, 16, 4, 16),
-    (48, 48, 4, 16),
-    (32, 32, 8, 256),
-    (48, 48, 8, 256),
-    (16, 16, 8, 256),
-] + [(size, size, 32, 0) for size in (16, 20, 24, 32, 40, 48, 64, 256)]
+def read_art_sizes(path):
+    """resources/art_sizes.txt, the sizes every file is drawn at: {key: [words of each line]}."""
+    table = {}
+    for line in path.read_text(encoding="utf-8").splitlines():
+        words = line.split("#", 1)[0].split()
+        if words:
+            table.setdefault(words[0], []).append(words[1:])
+    return table
+
+
+ART_SIZES = read_art_sizes(RESOURCES / "art_sizes.txt")
+ICON_SIZES = tuple(int(size) for size in ART_SIZES["desktop-icons"][0])
+
+# The window's picture for each screen scale: (pixels, PNG for Qt, 24-bit BMP for Windows).
+PICTURES = [(int(size), png, bmp) for size, png, bmp in ART_SIZES["picture"]]
+
+# (width, height, bits per pixel, palette size), in the icon's own order: a
+# palette image keeps every colour its depth allows.
+PALETTE_SIZES = {4: 16, 8: 256, 32: 0}
+EXPECTED_ICO_IMAGES = [(size, size, bits, PALETTE_SIZES[bits])
+                       for size, bits in (tuple(int(n) for n in image.split(":"))
+                                          for image in ART_SIZES["windows-icon"][0])]
 ICO_PNG_SIZE = 256  # the one size stored as PNG rather than as a bitmap
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 

@@ -6,19 +6,25 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <cstddef>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
 
 namespace {
+
+// The picture's size at 100 %, in device-independent pixels.
+constexpr int kBase = zarvel::art::kPictureSize;
 
 // Pixmaps keep premultiplied colours, so compare in that form.
 QImage Comparable(const QImage& image) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-TEST(ProgramArt, PictureIsThe32x32OpaqueChip) {
-    const QImage picture(QString::fromUtf8(zarvel::art::kPicturePath));
+TEST(ProgramArt, PictureAt100PercentIsTheFirstDrawing) {
+    const QImage picture(zarvel::art::picturePath(zarvel::art::kDrawnPictures[0]));
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.size(), QSize(32, 32));
+    EXPECT_EQ(picture.size(), QSize(kBase, kBase));
     EXPECT_FALSE(picture.hasAlphaChannel());
 
     const QPixmap shown = zarvel::art::picture();
@@ -26,26 +32,35 @@ TEST(ProgramArt, PictureIsThe32x32OpaqueChip) {
     EXPECT_EQ(Comparable(shown.toImage()), Comparable(picture));
 }
 
+// Every drawing is in the program, unscaled, for the scale it was drawn for;
+// a scale a pixel above one takes the next larger drawing, and scales above
+// the largest take the largest.
 TEST(ProgramArt, PictureForEachScaleIsTheOneDrawnForIt) {
     struct Case {
         qreal devicePixelRatio;
-        const char* drawn;
-        int drawnSize;
+        const zarvel::art::DrawnPicture& drawn;
     };
-    const Case cases[] = {
-        {0.5, ":/zarvel/image1.png", 32},     {1.0, ":/zarvel/image1.png", 32},
-        {1.25, ":/zarvel/image1-40.png", 40}, {1.5, ":/zarvel/image1-48.png", 48},
-        {1.75, ":/zarvel/image1@2x.png", 64}, {2.0, ":/zarvel/image1@2x.png", 64},
-        {3.0, ":/zarvel/image1@2x.png", 64},
+    const auto ratio = [](int pixels) {
+        return static_cast<qreal>(pixels) / kBase;
     };
+    const auto& drawings = zarvel::art::kDrawnPictures;
+    std::vector<Case> cases;
+    for (std::size_t i = 0; i < std::size(drawings); ++i) {
+        cases.push_back({ratio(drawings[i].pixels), drawings[i]});
+        if (i + 1 < std::size(drawings)) {
+            cases.push_back({ratio(drawings[i].pixels + 1), drawings[i + 1]});
+        }
+    }
+    cases.push_back({ratio(drawings[0].pixels) / 2, drawings[0]});
+    cases.push_back({ratio(std::end(drawings)[-1].pixels) + 1.0, std::end(drawings)[-1]});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.devicePixelRatio);
         const QPixmap shown = zarvel::art::picture(c.devicePixelRatio);
-        ASSERT_EQ(shown.size(), QSize(c.drawnSize, c.drawnSize));
-        EXPECT_EQ(shown.devicePixelRatio(), c.drawnSize / 32.0);
-        EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(32, 32));
+        ASSERT_EQ(shown.size(), QSize(c.drawn.pixels, c.drawn.pixels));
+        EXPECT_EQ(shown.devicePixelRatio(), static_cast<qreal>(c.drawn.pixels) / kBase);
+        EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(kBase, kBase));
         EXPECT_FALSE(shown.hasAlphaChannel());
-        const QImage drawn(QString::fromUtf8(c.drawn));
+        const QImage drawn(zarvel::art::picturePath(c.drawn));
         ASSERT_FALSE(drawn.isNull());
         EXPECT_EQ(Comparable(shown.toImage()), Comparable(drawn));
     }
@@ -53,7 +68,11 @@ TEST(ProgramArt, PictureForEachScaleIsTheOneDrawnForIt) {
 
 TEST(ProgramArt, IconHasEachDrawnSizeUnscaled) {
     const QIcon icon = zarvel::art::programIcon();
-    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
+    QList<QSize> sizes;
+    for (const int size : zarvel::art::kWindowIconSizes) {
+        sizes.append(QSize(size, size));
+    }
+    EXPECT_EQ(icon.availableSizes(), sizes);
     for (const int size : zarvel::art::kWindowIconSizes) {
         SCOPED_TRACE(size);
         const QString path =

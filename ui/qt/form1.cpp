@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "fitting.h"
 #include "program_art.h"
 
 #include <QApplication>
@@ -24,38 +25,40 @@ QString QStringFrom(std::string_view text) {
 
 constexpr int kSmallestPixelSize = 8;
 
-bool CaptionsAndWidestTextsFit(const QFont& font, const QWidget& window) {
-    const QFontMetrics metrics(font);
-    for (const ControlDescription& control : zarvel::ui::kControls) {
-        if (control.kind == ControlKind::Label &&
-            metrics.horizontalAdvance(QStringFrom(control.caption)) >
-                zarvel::ui::CaptionRoomPixels(control.id)) {
-            return false;
+// Measures texts in the window's font at each pixel size asked, and the room
+// a line edit with the window's style keeps for its text.
+class FontMeasure final : public zarvel::ui::TextMeasure {
+  public:
+    FontMeasure(QFont font, const QWidget& window)
+        : font_(std::move(font)), metrics_(font_),
+          frame_(window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth)) {}
+
+    int TextWidth(std::string_view text, int pixelSize) const override {
+        if (pixelSize != font_.pixelSize()) {
+            font_.setPixelSize(pixelSize);
+            metrics_ = QFontMetrics(font_);
         }
+        return metrics_.horizontalAdvance(QStringFrom(text));
     }
-    // What a line edit keeps for its text: its frame and a fixed margin of
-    // two pixels on each side.
-    const int frame = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    for (const zarvel::ui::WidestText& widest : zarvel::ui::kWidestTexts) {
-        const int room = zarvel::ui::LayoutPixels(zarvel::ui::Describe(widest.box).twips.width) -
-                         2 * frame - 2 * 2;
-        if (metrics.horizontalAdvance(QStringFrom(widest.text)) > room) {
-            return false;
-        }
+
+    int TextRoom(int boxWidth) const override {
+        return boxWidth - 2 * frame_ - 2 * kLineEditInnerMargin;
     }
-    return true;
-}
+
+  private:
+    mutable QFont font_;
+    mutable QFontMetrics metrics_;
+    int frame_;
+};
 
 // The preferred font; where that font is missing and another takes its
 // place, as much smaller as it takes for every caption and value to fit.
 QFont WindowFont(const QWidget& window) {
     QFont font = PreferredWindowFont();
-    for (int size = font.pixelSize(); size >= kSmallestPixelSize; --size) {
-        font.setPixelSize(size);
-        if (CaptionsAndWidestTextsFit(font, window)) {
-            break;
-        }
-    }
+    // Logical pixels: Qt scales the whole window on high-DPI screens.
+    font.setPixelSize(zarvel::ui::FittingFontSize({font.pixelSize(), kSmallestPixelSize},
+                                                  zarvel::ui::kBaseDotsPerInch,
+                                                  FontMeasure(font, window)));
     return font;
 }
 

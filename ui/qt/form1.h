@@ -42,6 +42,10 @@ class Form1 : public QWidget, private zarvel::ui::FormView {
 // The decimal separator of the user's regional settings.
 std::string SystemDecimalSeparator();
 
+// The margin a QLineEdit keeps between its frame and its text on each side,
+// fixed inside Qt and not exposed by it.
+inline constexpr int kLineEditInnerMargin = 2;
+
 // The font the window is drawn in where it fits: Liberation Sans at 11
 // pixels, where seven digits fit a 49-pixel box as on the platform the
 // window was first drawn for.

@@ -1,8 +1,10 @@
 #include "form1.h"
 
+#include "fitting.h"
 #include "form_description.h"
 #include "form_logic.h"
 #include "resource_ids.h"
+#include "zarvel_art_sizes.h"
 
 #include <algorithm>
 #include <commctrl.h>
@@ -76,34 +78,48 @@ HFONT CreateWindowFont(int pixelHeight) {
                        DEFAULT_PITCH | FF_SWISS, L"Tahoma");
 }
 
-// Tahoma 8 points, or as much smaller as it takes for every caption to fit
-// the room the layout gives it: fonts differ between systems (Wine's
-// Tahoma draws "Direction:" two pixels wider than the room before its box).
-HFONT ChooseWindowFont(int dotsPerInch) {
-    const int smallest = MulDiv(kSmallestFontPoints, dotsPerInch, 72);
-    HDC screen = GetDC(nullptr);
-    HFONT font = nullptr;
-    for (int height = MulDiv(kFontPoints, dotsPerInch, 72); height >= smallest; --height) {
-        if (font != nullptr) {
-            DeleteObject(font);
+// Measures texts as the labels and boxes draw them in Tahoma, a font for
+// each pixel height asked.
+class TahomaMeasure final : public ui::TextMeasure {
+  public:
+    TahomaMeasure() : screen_(GetDC(nullptr)) {}
+    TahomaMeasure(const TahomaMeasure&) = delete;
+    TahomaMeasure& operator=(const TahomaMeasure&) = delete;
+    ~TahomaMeasure() {
+        if (font_ != nullptr) {
+            DeleteObject(font_);
         }
-        font = CreateWindowFont(height);
-        if (font == nullptr) {
-            break;
-        }
-        bool fits = true;
-        for (const ControlDescription& control : ui::kControls) {
-            if (control.kind == ControlKind::Label) {
-                const SIZE size = CaptionSize(screen, font, WideFromUtf8(control.caption));
-                fits = fits && size.cx <= ui::CaptionRoomPixels(control.id, dotsPerInch);
-            }
-        }
-        if (fits) {
-            break;
-        }
+        ReleaseDC(nullptr, screen_);
     }
-    ReleaseDC(nullptr, screen);
-    return font;
+
+    int TextWidth(std::string_view text, int pixelHeight) const override {
+        if (pixelHeight != pixelHeight_) {
+            if (font_ != nullptr) {
+                DeleteObject(font_);
+            }
+            font_ = CreateWindowFont(pixelHeight);
+            pixelHeight_ = pixelHeight;
+        }
+        return CaptionSize(screen_, font_, WideFromUtf8(text)).cx;
+    }
+
+    // The sunken edge on each side; BuildControls sets the margins to none.
+    int TextRoom(int boxWidth) const override { return boxWidth - 2 * GetSystemMetrics(SM_CXEDGE); }
+
+  private:
+    HDC screen_;
+    mutable HFONT font_ = nullptr;
+    mutable int pixelHeight_ = 0;
+};
+
+// Tahoma 8 points, or as much smaller as it takes for every caption and
+// widest value to fit the room the layout gives it: fonts differ between
+// systems (Wine's Tahoma draws "Direction:" two pixels wider than the room
+// before its box).
+HFONT ChooseWindowFont(int dotsPerInch) {
+    const ui::FontSizeRange heights{MulDiv(kFontPoints, dotsPerInch, 72),
+                                    MulDiv(kSmallestFontPoints, dotsPerInch, 72)};
+    return CreateWindowFont(ui::FittingFontSize(heights, dotsPerInch, TahomaMeasure()));
 }
 
 // Screen readers announce this name for the box.
@@ -142,22 +158,11 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 // The picture for a space of `pixels`: the drawing of that size, or the
 // next larger one scaled down, so it is never blown up from a small one.
 HBITMAP LoadPicture(HINSTANCE instance, int pixels) {
-    struct Drawing {
-        int pixels;
-        int resource;
-    };
-    constexpr Drawing drawings[] = {
-        {32, IDB_IMAGE1}, {40, IDB_IMAGE1_40}, {48, IDB_IMAGE1_48}, {64, IDB_IMAGE1_64}};
-    const Drawing* chosen = &drawings[std::size(drawings) - 1];
-    for (const Drawing& drawing : drawings) {
-        if (drawing.pixels >= pixels) {
-            chosen = &drawing;
-            break;
-        }
-    }
-    const int size = std::min(pixels, chosen->pixels);
-    return static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(chosen->resource),
-                                           IMAGE_BITMAP, size, size, LR_DEFAULTCOLOR));
+    const ui::PictureChoice choice = ui::ChoosePicture(art::kPictureSizes, pixels);
+    const int resource = IDB_PICTURE_FIRST + static_cast<int>(choice.drawing);
+    return static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_BITMAP,
+                                           choice.shownPixels, choice.shownPixels,
+                                           LR_DEFAULTCOLOR));
 }
 
 int ScreenDotsPerInch() {
