@@ -1,13 +1,15 @@
-// The Linux window, driven through its real widgets on Qt's offscreen platform.
+// The Linux window, driven through its real widgets on Qt's offscreen
+// platform: the shared window tables, then what only Qt has.
 #include "form1.h"
+#include "unicode_text.h"
 #include "window_cases.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
@@ -15,50 +17,12 @@
 
 namespace {
 
+using zarvel::test::FocusAction;
+using zarvel::test::WindowState;
 using zarvel::ui::Control;
 
 QString QStringFrom(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The window cases through the real widgets, keys and clipboard.
-class QtWindowDriver final : public zarvel::test::WindowDriver {
-  public:
-    explicit QtWindowDriver(Form1& window) : window_(window) {}
-
-    std::string Text(Control box) override { return Box(box)->text().toStdString(); }
-    void Write(Control box, std::string_view text) override {
-        Box(box)->setText(QStringFrom(text));
-    }
-    void SelectAll(Control box) override {
-        Box(box)->setFocus();
-        Box(box)->selectAll();
-    }
-    void MoveToEnd(Control box) override {
-        Box(box)->setFocus();
-        Box(box)->end(false);
-    }
-    void TypeCharacter(Control box, std::string_view character) override {
-        QTest::sendKeyEvent(QTest::Click, Box(box), Qt::Key_unknown, QStringFrom(character),
-                            Qt::NoModifier);
-    }
-    void Backspace(Control box) override { QTest::keyClick(Box(box), Qt::Key_Backspace); }
-    void Paste(Control box, std::string_view text) override {
-        QApplication::clipboard()->setText(QStringFrom(text));
-        QTest::keySequence(Box(box), QKeySequence::Paste);
-    }
-
-  private:
-    QLineEdit* Box(Control box) const { return window_.textBox(box); }
-    Form1& window_;
-};
-
-QLineEdit* Box(const Form1& window, Control box) {
-    return window.textBox(box);
-}
-
-QString Output(const Form1& window) {
-    return Box(window, zarvel::ui::kOutputBox)->text();
 }
 
 // The width a line edit leaves for its text, after its frame and margins.
@@ -75,6 +39,129 @@ int TextRoom(const QLineEdit& box) {
            2 * kLineEditInnerMargin;
 }
 
+// The window through its real widgets, keys and clipboard. Qt places widgets
+// in logical pixels; the tables speak of device pixels, which Qt's scaling
+// makes of them by rounding each.
+class QtWindowDriver final : public zarvel::test::WindowDriver {
+  public:
+    explicit QtWindowDriver(Form1& window) : window_(window) {}
+
+    std::string Text(Control box) override { return Box(box)->text().toStdString(); }
+    void Write(Control box, std::string_view text) override {
+        Box(box)->setText(QStringFrom(text));
+    }
+    void SelectAll(Control box) override {
+        Box(box)->setFocus();
+        Box(box)->selectAll();
+    }
+    void MoveCaret(Control box, std::size_t caret) override {
+        Box(box)->setFocus();
+        Box(box)->setCursorPosition(
+            static_cast<int>(zarvel::test::Utf16OffsetOfCharacter(Text(box), caret)));
+    }
+    std::size_t Caret(Control box) override {
+        return zarvel::test::CharactersBeforeUtf16(
+            Text(box), static_cast<std::size_t>(Box(box)->cursorPosition()));
+    }
+    bool WholeTextSelected(Control box) override {
+        return Box(box)->selectedText() == Box(box)->text();
+    }
+    void TypeCharacter(Control box, std::string_view character) override {
+        QTest::sendKeyEvent(QTest::Click, Box(box), Qt::Key_unknown, QStringFrom(character),
+                            Qt::NoModifier);
+    }
+    void Backspace(Control box) override { QTest::keyClick(Box(box), Qt::Key_Backspace); }
+    void Paste(Control box, std::string_view text) override {
+        QApplication::clipboard()->setText(QStringFrom(text));
+        QTest::keySequence(Box(box), QKeySequence::Paste);
+    }
+
+    std::optional<Control> Focus() override {
+        for (const Control id : zarvel::ui::kTabOrder) {
+            if (QApplication::focusWidget() == Box(id)) {
+                return id;
+            }
+        }
+        return std::nullopt;
+    }
+    void Do(FocusAction action, Control box) override {
+        switch (action) {
+        case FocusAction::ShowWindow:
+            window_.show();
+            QVERIFY(QTest::qWaitForWindowActive(&window_));
+            break;
+        case FocusAction::Tab:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            break;
+        case FocusAction::ShiftTab:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            break;
+        case FocusAction::ClickInto:
+            Box(box)->setFocus(Qt::MouseFocusReason);
+            break;
+        case FocusAction::MinimizeAndRestore:
+            window_.showMinimized();
+            QTRY_VERIFY(window_.isMinimized());
+            window_.showNormal();
+            window_.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window_));
+            break;
+        case FocusAction::AnotherWindowAndBack: {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            window_.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window_));
+            break;
+        }
+        }
+    }
+    void AskToMaximize() override { window_.showMaximized(); }
+    WindowState State() override {
+        if (window_.isMinimized()) {
+            return WindowState::Minimized;
+        }
+        return window_.isMaximized() ? WindowState::Maximized : WindowState::Normal;
+    }
+
+    int DotsPerInch() override { return qRound(zarvel::ui::kBaseDotsPerInch * Ratio()); }
+    zarvel::ui::Rect ClientArea() override { return Device(window_.geometry()); }
+    zarvel::ui::Rect Place(Control control) override {
+        return Device(window_.control(control)->geometry());
+    }
+    int TextWidth(Control control, std::string_view text) override {
+        return Device(window_.control(control)->fontMetrics().horizontalAdvance(QStringFrom(text)));
+    }
+    int TextRoom(Control box) override { return Device(::TextRoom(*Box(box))); }
+    int PictureSize() override {
+        return qobject_cast<QLabel*>(window_.control(zarvel::ui::kPicture))->pixmap().width();
+    }
+    std::optional<std::string> AccessibleName(Control control) override {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(window_.control(control));
+        if (accessible == nullptr) {
+            return std::nullopt;
+        }
+        return accessible->text(QAccessible::Name).toStdString();
+    }
+
+  private:
+    QLineEdit* Box(Control box) const { return window_.textBox(box); }
+    qreal Ratio() const { return window_.devicePixelRatioF(); }
+    int Device(int logical) const { return qRound(logical * Ratio()); }
+    zarvel::ui::Rect Device(const QRect& logical) const {
+        return {Device(logical.x()), Device(logical.y()), Device(logical.width()),
+                Device(logical.height())};
+    }
+
+    Form1& window_;
+};
+
+void ExpectNone(const std::vector<std::string>& differences) {
+    QVERIFY2(differences.empty(), differences.empty() ? "" : differences.front().c_str());
+}
+
 } // namespace
 
 class Form1Test : public QObject {
@@ -84,19 +171,16 @@ class Form1Test : public QObject {
     void init();
     void cleanup();
 
-    void startsWithZerosAndTheFirstBoxSelected();
+    void startsWithZeros();
     void behavesAsTheWindowCasesSay_data();
     void behavesAsTheWindowCasesSay();
+    void movesTheFocusAsTheFocusCasesSay_data();
+    void movesTheFocusAsTheFocusCasesSay();
     void followsTheSystemLocale();
-    void controlsStandWhereDescribed_data();
-    void controlsStandWhereDescribed();
-    void labelsShowTheirWholeCaption();
-    void nothingOverlaps();
-    void widestTextsFitTheirBoxes();
+    void laysOutAsTheLayoutRowsSay();
     void windowIsFixedWithoutMaximize();
-    void tabOrderCyclesThroughTheBoxes();
-    void focusComesBackToTheLastBox();
     void boxesHaveAccessibleNames();
+    void fontIsTheOneTheLayoutWasMadeFor();
     void pictureAndIconAreLoaded();
 
   private:
@@ -111,19 +195,9 @@ void Form1Test::cleanup() {
     window_.reset();
 }
 
-void Form1Test::startsWithZerosAndTheFirstBoxSelected() {
-    for (const Control box : zarvel::ui::kCoordinateBoxes) {
-        QCOMPARE(Box(*window_, box)->text(), QStringLiteral("0"));
-    }
-    QCOMPARE(Output(*window_), QStringLiteral("(0/0/0)"));
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    QCOMPARE(QApplication::focusWidget(), Box(*window_, Control::txtAX));
-    // Typing at once replaces the "0" rather than adding to it.
-    QCOMPARE(Box(*window_, Control::txtAX)->selectedText(), QStringLiteral("0"));
-    QTest::keyClick(QApplication::focusWidget(), '5');
-    QCOMPARE(Box(*window_, Control::txtAX)->text(), QStringLiteral("5"));
-    QCOMPARE(Output(*window_), QStringLiteral("(-1/0/0)"));
+void Form1Test::startsWithZeros() {
+    QtWindowDriver driver(*window_);
+    ExpectNone(zarvel::test::CheckStart(driver));
 }
 
 void Form1Test::behavesAsTheWindowCasesSay_data() {
@@ -141,186 +215,69 @@ void Form1Test::behavesAsTheWindowCasesSay() {
     const std::string separator(windowCase.decimalSeparator);
     window_ = std::make_unique<Form1>(nullptr, [separator] { return separator; });
     QtWindowDriver driver(*window_);
-    const std::vector<std::string> differences = zarvel::test::RunWindowCase(driver, windowCase);
-    QVERIFY2(differences.empty(), differences.empty() ? "" : differences.front().c_str());
+    ExpectNone(zarvel::test::RunWindowCase(driver, windowCase));
 }
 
-// Run once as it is and once under LC_ALL=de_DE.UTF-8 (see CMakeLists.txt).
+void Form1Test::movesTheFocusAsTheFocusCasesSay_data() {
+    QTest::addColumn<int>("index");
+    const auto& cases = zarvel::test::FocusCases();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        QTest::newRow(std::string(cases[i].name).c_str()) << static_cast<int>(i);
+    }
+}
+
+void Form1Test::movesTheFocusAsTheFocusCasesSay() {
+    QFETCH(int, index);
+    QtWindowDriver driver(*window_);
+    ExpectNone(zarvel::test::RunFocusCase(
+        driver, zarvel::test::FocusCases().at(static_cast<std::size_t>(index))));
+}
+
+// Run once as it is and under German and Arabic settings (see CMakeLists.txt).
 void Form1Test::followsTheSystemLocale() {
     const QString expectedSeparator = qEnvironmentVariable("ZARVEL_EXPECTED_SEPARATOR", ".");
     QCOMPARE(QString::fromStdString(SystemDecimalSeparator()), expectedSeparator);
-    Box(*window_, Control::txtBX)->setText("3");
-    Box(*window_, Control::txtBY)->setText("4");
-    QCOMPARE(Output(*window_), QStringLiteral("(0.6/0.8/0)").replace('.', expectedSeparator));
+    QtWindowDriver driver(*window_);
+    ExpectNone(zarvel::test::CheckDecimalSeparator(driver, expectedSeparator.toStdString()));
 }
 
-void Form1Test::controlsStandWhereDescribed_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QRect>("pixels"); // labels: only the top-left corner counts
-
-    QTest::newRow("Label1") << "Label1" << -1 << QRect(8, 8, 0, 0);
-    QTest::newRow("Label5") << "Label5" << -1 << QRect(205, 8, 0, 0);
-    QTest::newRow("Label2(0)") << "Label2" << 0 << QRect(8, 32, 0, 0);
-    QTest::newRow("lblSlash(0)") << "lblSlash" << 0 << QRect(109, 32, 0, 0);
-    QTest::newRow("lblSlash(1)") << "lblSlash" << 1 << QRect(173, 32, 0, 0);
-    QTest::newRow("Label3") << "Label3" << -1 << QRect(8, 64, 0, 0);
-    QTest::newRow("Label2(1)") << "Label2" << 1 << QRect(8, 88, 0, 0);
-    QTest::newRow("lblSlash(2)") << "lblSlash" << 2 << QRect(109, 88, 0, 0);
-    QTest::newRow("lblSlash(3)") << "lblSlash" << 3 << QRect(173, 88, 0, 0);
-    QTest::newRow("Label4") << "Label4" << -1 << QRect(8, 120, 0, 0);
-    // txtAX stands five twips lower than its neighbours but on the same row.
-    QTest::newRow("txtAX") << "txtAX" << -1 << QRect(56, 29, 49, 19);
-    QTest::newRow("txtAY") << "txtAY" << -1 << QRect(120, 29, 49, 19);
-    QTest::newRow("txtAZ") << "txtAZ" << -1 << QRect(184, 29, 49, 19);
-    QTest::newRow("txtBX") << "txtBX" << -1 << QRect(56, 85, 49, 19);
-    QTest::newRow("txtBY") << "txtBY" << -1 << QRect(120, 85, 49, 19);
-    QTest::newRow("txtBZ") << "txtBZ" << -1 << QRect(184, 85, 49, 19);
-    QTest::newRow("txtZarvel") << "txtZarvel" << -1 << QRect(56, 117, 137, 19);
-    QTest::newRow("Image1") << "Image1" << -1 << QRect(200, 109, 32, 32);
-}
-
-void Form1Test::controlsStandWhereDescribed() {
-    QFETCH(QString, name);
-    QFETCH(int, index);
-    QFETCH(QRect, pixels);
-    QWidget* found = nullptr;
-    for (QWidget* widget : window_->findChildren<QWidget*>(name)) {
-        if (widget->property("index").toInt() == index || index < 0) {
-            found = widget;
-        }
-    }
-    QVERIFY(found != nullptr);
-    QCOMPARE(found->pos(), pixels.topLeft());
-    if (!pixels.size().isEmpty()) {
-        QCOMPARE(found->size(), pixels.size());
-    }
-    QVERIFY(window_->rect().contains(found->geometry()));
-}
-
-void Form1Test::labelsShowTheirWholeCaption() {
-    // Run once with a font configuration that lacks it (see CMakeLists.txt).
-    if (qEnvironmentVariableIsSet("ZARVEL_WITHOUT_LIBERATION")) {
-        const QString family = QFontInfo(window_->font()).family();
-        QVERIFY2(!family.contains(QStringLiteral("Liberation")), qPrintable(family));
-    }
-    const auto labels = window_->findChildren<QLabel*>();
-    QCOMPARE(labels.size(), 11); // ten captions and the picture
-    for (const QLabel* label : labels) {
-        if (label->text().isEmpty()) {
-            continue;
-        }
-        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
-                 qPrintable(label->text()));
-        QVERIFY2(window_->rect().contains(label->geometry()), qPrintable(label->text()));
-    }
-    const QLabel* title = window_->findChild<QLabel*>("Label1");
-    const QLabel* version = window_->findChild<QLabel*>("Label5");
-    QCOMPARE(version->text(), QStringLiteral("v" ZARVEL_VERSION_TEXT));
-    QVERIFY(title->geometry().right() < version->geometry().left());
-}
-
-void Form1Test::nothingOverlaps() {
-    for (std::size_t first = 0; first < zarvel::ui::kControlCount; ++first) {
-        for (std::size_t second = first + 1; second < zarvel::ui::kControlCount; ++second) {
-            const QWidget* one = window_->control(static_cast<Control>(first));
-            const QWidget* other = window_->control(static_cast<Control>(second));
-            QVERIFY2(!one->geometry().intersects(other->geometry()),
-                     qPrintable(QStringLiteral("%1(%2) overlaps %3(%4)")
-                                    .arg(one->objectName())
-                                    .arg(one->property("index").toInt())
-                                    .arg(other->objectName())
-                                    .arg(other->property("index").toInt())));
-        }
-    }
-    for (const auto& control : zarvel::ui::kControls) {
-        if (control.kind == zarvel::ui::ControlKind::Label) {
-            const auto* label = static_cast<const QLabel*>(window_->control(control.id));
-            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
-                         zarvel::ui::CaptionRoomPixels(control.id),
-                     qPrintable(label->text()));
-        }
-    }
-}
-
-void Form1Test::widestTextsFitTheirBoxes() {
-    for (const auto& [id, text] : zarvel::test::WidestTexts()) {
-        const QLineEdit* edit = Box(*window_, id);
-        const int needed = edit->fontMetrics().horizontalAdvance(QStringFrom(text));
-        QVERIFY2(needed <= TextRoom(*edit), qPrintable(QStringLiteral("%1 needs %2 px, has %3")
-                                                           .arg(QStringFrom(text))
-                                                           .arg(needed)
-                                                           .arg(TextRoom(*edit))));
-        QVERIFY(edit->fontMetrics().height() <= edit->height() - 4);
-    }
+// Run at every scale (see CMakeLists.txt).
+void Form1Test::laysOutAsTheLayoutRowsSay() {
+    QtWindowDriver driver(*window_);
+    ExpectNone(zarvel::test::CheckLayout(driver));
 }
 
 void Form1Test::windowIsFixedWithoutMaximize() {
     QCOMPARE(window_->windowTitle(), QStringLiteral("Zarvel Calc - by Pemberlow"));
-    QCOMPARE(window_->size(), QSize(241, 143));
     QCOMPARE(window_->minimumSize(), window_->maximumSize());
-    QCOMPARE(window_->geometry().topLeft(), QPoint(154, 173));
     const Qt::WindowFlags flags = window_->windowFlags();
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
-    window_->showMaximized();
-    QCOMPARE(window_->size(), QSize(241, 143));
-}
-
-void Form1Test::tabOrderCyclesThroughTheBoxes() {
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    QCOMPARE(QApplication::focusWidget(), Box(*window_, Control::txtAX));
-    QStringList visited;
-    for (int step = 0; step < 7; ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(visited,
-             (QStringList{"txtAY", "txtAZ", "txtBX", "txtBY", "txtBZ", "txtZarvel", "txtAX"}));
-}
-
-// As in a dialog, the box that had the focus has it again when the window
-// comes back from being minimized or from another window.
-void Form1Test::focusComesBackToTheLastBox() {
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    QLineEdit* box = Box(*window_, Control::txtBY);
-    box->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(QApplication::focusWidget(), box);
-
-    window_->showMinimized();
-    QTRY_VERIFY(window_->isMinimized());
-    window_->showNormal();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    QCOMPARE(QApplication::focusWidget(), box);
-
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-    QVERIFY(QApplication::focusWidget() != box);
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(window_->findChild<QLabel*>("Label5")->text(),
+             QStringLiteral("v" ZARVEL_VERSION_TEXT));
+    QtWindowDriver driver(*window_);
+    ExpectNone(zarvel::test::CheckFixedWindow(driver));
 }
 
 void Form1Test::boxesHaveAccessibleNames() {
-    const QStringList expected{"Point A X", "Point A Y", "Point A Z", "Point B X",
-                               "Point B Y", "Point B Z", "Direction"};
-    QStringList names;
-    for (const Control id : zarvel::ui::kTabOrder) {
-        names << Box(*window_, id)->accessibleName();
+    QtWindowDriver driver(*window_);
+    ExpectNone(zarvel::test::CheckAccessibleNames(driver));
+}
+
+// Run once with a font configuration that lacks Liberation Sans (see
+// CMakeLists.txt): the layout then holds in the font that stands in for it.
+void Form1Test::fontIsTheOneTheLayoutWasMadeFor() {
+    const QString family = QFontInfo(window_->font()).family();
+    if (qEnvironmentVariableIsSet("ZARVEL_WITHOUT_LIBERATION")) {
+        QVERIFY2(!family.contains(QStringLiteral("Liberation")), qPrintable(family));
+    } else {
+        QCOMPARE(family, PreferredWindowFont().family());
     }
-    QCOMPARE(names, expected);
 }
 
 void Form1Test::pictureAndIconAreLoaded() {
-    const auto* picture = window_->findChild<QLabel*>("Image1");
-    QCOMPARE(picture->pixmap().size(), QSize(32, 32));
     const QList<QSize> sizes = window_->windowIcon().availableSizes();
     for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(48, 48)}) {
         QVERIFY(sizes.contains(size));

@@ -1,8 +1,11 @@
 // The window cases against the shared behaviour alone, through a fake window
-// that edits its boxes the way the toolkits' single-line text boxes do.
+// that edits its boxes the way the toolkits' single-line text boxes do: a
+// caret and a selection in UTF-16 code units, the focus moving in tab order.
 #include "form_logic.h"
+#include "unicode_text.h"
 #include "window_cases.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <optional>
@@ -13,74 +16,181 @@ namespace {
 
 using ui::Control;
 
+// The UTF-8 bytes before `units` UTF-16 code units of `text`.
+std::size_t BytesBeforeUtf16(std::string_view text, std::size_t units) {
+    std::size_t bytes = 0;
+    while (bytes < text.size()) {
+        const std::size_t next = bytes + ui::unicode::CodePointAt(text, bytes).length;
+        if (ui::unicode::Utf16Length(text.substr(0, next)) > units) {
+            break;
+        }
+        bytes = next;
+    }
+    return bytes;
+}
+
+using ui::unicode::Utf16Length;
+
 class FakeWindow final : public ui::FormView, public WindowDriver {
   public:
     explicit FakeWindow(std::string_view separator) : separator_(separator) {
         behaviour_.Form_Load();
-        behaviour_.FocusFirstBox();
     }
 
-    std::optional<Control> focus() const { return focus_; }
-    bool wholeTextSelected() const { return selectedAll_; }
     int recomputes() const { return recomputes_; }
 
     // ui::FormView
-    std::string Text(Control box) const override { return texts_[ui::IndexOf(box)]; }
+    std::string Text(Control box) const override { return boxes_[ui::IndexOf(box)].text; }
     void SetText(Control box, std::string_view text) override {
         if (box == ui::kOutputBox) {
             ++recomputes_;
         }
-        Change(box, std::string(text));
+        // As the toolkits do: the caret to the end, nothing selected.
+        Change(box, std::string(text), Utf16Length(text));
     }
-    void PlaceCaret(Control /*box*/, std::size_t /*utf16Offset*/) override {}
+    void PlaceCaret(Control box, std::size_t utf16Offset) override {
+        Box& edited = boxes_[ui::IndexOf(box)];
+        edited.caret = edited.anchor = std::min(utf16Offset, Utf16Length(edited.text));
+    }
     void FocusAndSelectAll(Control box) override {
         focus_ = box;
-        selectedAll_ = true;
+        Box& focused = boxes_[ui::IndexOf(box)];
+        focused.anchor = 0;
+        focused.caret = Utf16Length(focused.text);
     }
     std::string DecimalSeparator() const override { return separator_; }
 
-    // WindowDriver
-    std::string Text(Control box) override { return texts_[ui::IndexOf(box)]; }
+    // WindowDriver: edits
+    std::string Text(Control box) override { return boxes_[ui::IndexOf(box)].text; }
     void Write(Control box, std::string_view text) override { SetText(box, text); }
     void SelectAll(Control box) override { FocusAndSelectAll(box); }
-    void MoveToEnd(Control box) override {
+    void MoveCaret(Control box, std::size_t caret) override {
         focus_ = box;
-        selectedAll_ = false;
+        PlaceCaret(box, Utf16OffsetOfCharacter(Text(box), caret));
+    }
+    std::size_t Caret(Control box) override {
+        return CharactersBeforeUtf16(Text(box), boxes_[ui::IndexOf(box)].caret);
+    }
+    bool WholeTextSelected(Control box) override {
+        const Box& selected = boxes_[ui::IndexOf(box)];
+        return std::min(selected.anchor, selected.caret) == 0 &&
+               std::max(selected.anchor, selected.caret) == Utf16Length(selected.text);
     }
     void TypeCharacter(Control box, std::string_view character) override { Insert(box, character); }
     void Backspace(Control box) override {
-        std::string text = Text(box);
-        if (selectedAll_) {
-            text.clear();
-        } else if (!text.empty()) {
-            text.resize(text.size() - Characters(text).back().size());
+        Box& edited = boxes_[ui::IndexOf(box)];
+        std::size_t from = std::min(edited.anchor, edited.caret);
+        const std::size_t to = std::max(edited.anchor, edited.caret);
+        if (from == to) {
+            if (from == 0) {
+                return;
+            }
+            // One code point back, as a toolkit's Backspace does.
+            const std::size_t bytes = BytesBeforeUtf16(edited.text, from);
+            from -= Utf16Length(Characters(edited.text.substr(0, bytes)).back());
         }
-        selectedAll_ = false;
-        Change(box, text);
+        Replace(box, from, to, "");
     }
-    void Paste(Control box, std::string_view text) override { Insert(box, text); }
+    // A line break ends what a single-line box takes of a paste.
+    void Paste(Control box, std::string_view text) override {
+        Insert(box, text.substr(0, text.find_first_of("\r\n")));
+    }
+
+    // WindowDriver: focus and the window
+    std::optional<Control> Focus() override { return focus_; }
+    void Do(FocusAction action, Control box) override {
+        const auto order = ui::kTabOrder;
+        const auto step = [&](int direction) {
+            const auto current = std::find(order.begin(), order.end(), *focus_) - order.begin();
+            const auto count = static_cast<long>(order.size());
+            FocusAndSelectAll(
+                order[static_cast<std::size_t>((current + direction + count) % count)]);
+        };
+        switch (action) {
+        case FocusAction::ShowWindow:
+            behaviour_.FocusFirstBox();
+            break;
+        case FocusAction::Tab:
+            step(1);
+            break;
+        case FocusAction::ShiftTab:
+            step(-1);
+            break;
+        case FocusAction::ClickInto:
+            focus_ = box;
+            break;
+        case FocusAction::MinimizeAndRestore:
+        case FocusAction::AnotherWindowAndBack:
+            break; // the focus stays where it was
+        }
+    }
+    void AskToMaximize() override {}
+    WindowState State() override { return WindowState::Normal; }
+
+    // WindowDriver: the layout, straight from the description at 96 dots
+    // per inch; captions and texts as wide as a fixed-pitch font of 4 px
+    // would draw them.
+    int DotsPerInch() override { return ui::kBaseDotsPerInch; }
+    ui::Rect ClientArea() override {
+        const auto& form = ui::kForm;
+        return {ui::LayoutPixels(form.clientLeftTwips), ui::LayoutPixels(form.clientTopTwips),
+                ui::LayoutPixels(form.clientWidthTwips), ui::LayoutPixels(form.clientHeightTwips)};
+    }
+    ui::Rect Place(Control control) override {
+        ui::Rect place = ui::LayoutPixels(ui::Describe(control).twips);
+        if (ui::Describe(control).kind == ui::ControlKind::Label) {
+            place.width = TextWidth(control, ui::Describe(control).caption);
+        }
+        return place;
+    }
+    int TextWidth(Control /*control*/, std::string_view text) override {
+        return static_cast<int>(4 * ui::unicode::VisibleCharacterCount(text));
+    }
+    int TextRoom(Control box) override { return Place(box).width - 4; }
+    int PictureSize() override { return Place(ui::kPicture).width; }
+    std::optional<std::string> AccessibleName(Control control) override {
+        return std::string(ui::Describe(control).accessibleName);
+    }
 
   private:
-    // Typed or pasted text goes in whole, as into a box with no limit of
-    // its own: the behaviour keeps the box to its length.
+    struct Box {
+        std::string text;
+        std::size_t anchor = 0; // the selection runs from here to the caret
+        std::size_t caret = 0;  // both in UTF-16 code units
+    };
+
+    // Typed or pasted text replaces the selection, or goes in at the caret,
+    // whole, as into a box with no limit of its own: the behaviour keeps
+    // the box to its length.
     void Insert(Control box, std::string_view inserted) {
-        std::string text = selectedAll_ ? std::string() : Text(box);
-        selectedAll_ = false;
-        Change(box, text + std::string(inserted));
+        const Box& edited = boxes_[ui::IndexOf(box)];
+        Replace(box, std::min(edited.anchor, edited.caret), std::max(edited.anchor, edited.caret),
+                inserted);
     }
 
-    void Change(Control box, std::string text) {
-        if (texts_[ui::IndexOf(box)] == text) {
+    void Replace(Control box, std::size_t from, std::size_t to, std::string_view inserted) {
+        const std::string& text = boxes_[ui::IndexOf(box)].text;
+        const std::size_t start = BytesBeforeUtf16(text, from);
+        const std::size_t end = BytesBeforeUtf16(text, to);
+        std::string changed = text.substr(0, start);
+        changed += inserted;
+        changed += text.substr(end);
+        Change(box, std::move(changed), from + Utf16Length(inserted));
+    }
+
+    void Change(Control box, std::string text, std::size_t caret) {
+        Box& changed = boxes_[ui::IndexOf(box)];
+        changed.caret = changed.anchor = caret;
+        if (changed.text == text) {
             return; // no change, no notification
         }
-        texts_[ui::IndexOf(box)] = std::move(text);
+        changed.text = std::move(text);
         behaviour_.ControlChanged(box);
     }
 
     std::string separator_;
-    std::array<std::string, ui::kControlCount> texts_{};
+    std::array<Box, ui::kControlCount> boxes_{};
     std::optional<Control> focus_;
-    bool selectedAll_ = false;
     int recomputes_ = 0;
     ui::Form1Behaviour behaviour_{*this};
 };
@@ -101,15 +211,38 @@ static_assert(ui::CheckTabOrder(std::array{
 static_assert(ui::kTabOrder.front() == Control::txtAX &&
               ui::kTabOrder.back() == Control::txtZarvel);
 
-TEST(FakeWindow, LoadsZerosRecomputingSixTimesAndFocusesTheFirstBoxSelected) {
-    const FakeWindow window(".");
-    for (const Control box : ui::kCoordinateBoxes) {
-        EXPECT_EQ(window.Text(box), "0");
+TEST(FakeWindow, LoadsZerosRecomputingSixTimes) {
+    FakeWindow window(".");
+    for (const std::string& difference : CheckStart(window)) {
+        ADD_FAILURE() << difference;
     }
-    EXPECT_EQ(window.Text(ui::kOutputBox), "(0/0/0)");
     EXPECT_EQ(window.recomputes(), 6);
-    EXPECT_EQ(window.focus(), Control::txtAX);
-    EXPECT_TRUE(window.wholeTextSelected());
+}
+
+TEST(FakeWindow, LaysOutAsTheRowsSay) {
+    FakeWindow window(".");
+    for (const std::string& difference : CheckLayout(window)) {
+        ADD_FAILURE() << difference;
+    }
+    for (const std::string& difference : CheckFixedWindow(window)) {
+        ADD_FAILURE() << difference;
+    }
+}
+
+TEST(FakeWindow, NamesItsBoxes) {
+    FakeWindow window(".");
+    for (const std::string& difference : CheckAccessibleNames(window)) {
+        ADD_FAILURE() << difference;
+    }
+}
+
+TEST(FakeWindow, WritesTheSeparatorItIsGiven) {
+    for (const std::string_view separator : {".", ",", "\u066B"}) {
+        FakeWindow window(separator);
+        for (const std::string& difference : CheckDecimalSeparator(window, separator)) {
+            ADD_FAILURE() << difference;
+        }
+    }
 }
 
 class WindowCaseTest : public testing::TestWithParam<WindowCase> {};
@@ -123,6 +256,20 @@ TEST_P(WindowCaseTest, BehavesAsTheTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowCaseTest, testing::ValuesIn(WindowCases()),
                          [](const testing::TestParamInfo<WindowCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
+
+class FocusCaseTest : public testing::TestWithParam<FocusCase> {};
+
+TEST_P(FocusCaseTest, MovesAsTheTableSays) {
+    FakeWindow window(".");
+    for (const std::string& difference : RunFocusCase(window, GetParam())) {
+        ADD_FAILURE() << difference;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FocusCaseTest, testing::ValuesIn(FocusCases()),
+                         [](const testing::TestParamInfo<FocusCase>& tested) {
                              return std::string(tested.param.name);
                          });
 

@@ -1,9 +1,14 @@
-// The window's behaviour as one table of cases, run against a fake view, the
-// Qt window and the Win32 window alike: a row added here runs on all three.
+// The window's behaviour as shared tables of cases, run against a fake view,
+// the Qt window and the Win32 window alike: a row added here runs on all
+// three. Edits, the caret, focus and tab order, the layout at each scale,
+// the window's fixed size and the boxes' accessible names.
 #pragma once
 
 #include "form_description.h"
 
+#include <cstddef>
+#include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,12 +16,15 @@
 
 namespace zarvel::test {
 
+// A caret position, in characters as the user sees them, at a box's end.
+inline constexpr std::size_t kAtEnd = std::numeric_limits<std::size_t>::max();
+
 enum class Edit {
     Write,     // the program sets the box's text
     TypeOver,  // select the box's whole text and type over it, key by key
-    TypeAtEnd, // type key by key after the box's text
-    PasteAtEnd,
-    Backspace, // one press, at the end of the box's text
+    TypeAt,    // put the caret at `at` and type key by key
+    PasteAt,   // put the caret at `at` and paste
+    Backspace, // put the caret at `at` and press Backspace once
 };
 
 struct Step {
@@ -27,6 +35,9 @@ struct Step {
     // otherwise once, after the whole step.
     std::vector<std::string_view> outputs;
     std::string_view boxAfter; // what the box holds after the step
+    std::size_t at = kAtEnd;   // where the caret is put before typing or pasting
+    // Where the caret stands after the step, in characters, where it matters.
+    std::optional<std::size_t> caretAfter = std::nullopt;
 };
 
 struct WindowCase {
@@ -37,9 +48,62 @@ struct WindowCase {
 
 const std::vector<WindowCase>& WindowCases();
 
+// What a user does to move the keyboard focus.
+enum class FocusAction {
+    ShowWindow,           // the window is shown for the first time
+    Tab,                  // Tab in the focused control
+    ShiftTab,             // Shift+Tab in the focused control
+    ClickInto,            // the user puts the focus into `box`
+    MinimizeAndRestore,   // the window goes to the taskbar and comes back
+    AnotherWindowAndBack, // another window is active, then this one again
+};
+
+struct FocusStep {
+    FocusAction action;
+    ui::Control box; // ClickInto's box; otherwise where the focus then is
+    bool wholeTextSelected = false;
+};
+
+struct FocusCase {
+    std::string_view name;
+    std::vector<FocusStep> steps;
+};
+
+const std::vector<FocusCase>& FocusCases();
+
+// Where a control stands at a scale: in device pixels from the client
+// area's top-left corner. A label's width depends on its font, so for
+// labels only the top-left corner counts (width and height 0).
+struct LayoutRow {
+    int dotsPerInch;
+    ui::Control control;
+    ui::Rect pixels;
+};
+
+const std::vector<LayoutRow>& LayoutRows();
+
+// The client area on the screen at a scale, in device pixels.
+struct ClientAreaRow {
+    int dotsPerInch;
+    ui::Rect pixels;
+};
+
+const std::vector<ClientAreaRow>& ClientAreaRows();
+
+// What a screen reader announces for each box.
+struct AccessibleNameRow {
+    ui::Control box;
+    std::string_view name;
+};
+
+const std::vector<AccessibleNameRow>& AccessibleNameRows();
+
 // How GoogleTest names a case in its output.
 inline void PrintTo(const WindowCase& windowCase, std::ostream* out) {
     *out << windowCase.name;
+}
+inline void PrintTo(const FocusCase& focusCase, std::ostream* out) {
+    *out << focusCase.name;
 }
 
 // Texts that must fit their boxes whole, at every scale.
@@ -47,17 +111,42 @@ inline const auto& WidestTexts() {
     return ui::kWidestTexts;
 }
 
+enum class WindowState { Normal, Minimized, Maximized };
+
 // How a test reaches one window; every call acts as a user or the program
-// would, through the toolkit's own controls.
+// would, through the toolkit's own controls. Places and widths are in
+// device pixels at the window's scale; caret positions count characters as
+// the user sees them.
 class WindowDriver {
   public:
+    // Texts and edits.
     virtual std::string Text(ui::Control box) = 0;
     virtual void Write(ui::Control box, std::string_view text) = 0;
-    virtual void SelectAll(ui::Control box) = 0; // with the focus
-    virtual void MoveToEnd(ui::Control box) = 0; // with the focus
+    virtual void SelectAll(ui::Control box) = 0;                    // with the focus
+    virtual void MoveCaret(ui::Control box, std::size_t caret) = 0; // with the focus
+    virtual std::size_t Caret(ui::Control box) = 0;
+    virtual bool WholeTextSelected(ui::Control box) = 0;
     virtual void TypeCharacter(ui::Control box, std::string_view character) = 0;
     virtual void Backspace(ui::Control box) = 0;
     virtual void Paste(ui::Control box, std::string_view text) = 0;
+
+    // Focus and the window's state.
+    virtual std::optional<ui::Control> Focus() = 0;
+    virtual void Do(FocusAction action, ui::Control box) = 0;
+    virtual void AskToMaximize() = 0; // as a shortcut, the system menu and a program do
+    virtual WindowState State() = 0;
+
+    // Layout.
+    virtual int DotsPerInch() = 0;
+    virtual ui::Rect ClientArea() = 0;
+    virtual ui::Rect Place(ui::Control control) = 0;
+    virtual int TextWidth(ui::Control control, std::string_view text) = 0; // in its font
+    virtual int TextRoom(ui::Control box) = 0; // the width a box leaves for its text
+    virtual int PictureSize() = 0;             // the picture's own pixels, a side
+
+    // What a screen reader hears for a control; nothing where the system
+    // cannot tell.
+    virtual std::optional<std::string> AccessibleName(ui::Control control) = 0;
 
   protected:
     WindowDriver() = default;
@@ -66,10 +155,31 @@ class WindowDriver {
     ~WindowDriver() = default;
 };
 
-// Runs the case's steps; each text is a difference from what it expects.
+// Each of these runs rows of the tables through a driver and returns every
+// difference from what the rows expect, as a text; none when all hold.
+
+// The six boxes at "0" and the output at "(0/0/0)" as the window starts.
+std::vector<std::string> CheckStart(WindowDriver& window);
 std::vector<std::string> RunWindowCase(WindowDriver& window, const WindowCase& windowCase);
+std::vector<std::string> RunFocusCase(WindowDriver& window, const FocusCase& focusCase);
+// The rows of the window's scale, and what holds at every scale: nothing
+// overlaps or leaves the window, captions stay whole within their room,
+// boxes on one row share it, the widest texts fit and the picture is drawn
+// for its space.
+std::vector<std::string> CheckLayout(WindowDriver& window);
+// A size and place that asking to maximize does not change.
+std::vector<std::string> CheckFixedWindow(WindowDriver& window);
+// Only where the driver can read names.
+std::vector<std::string> CheckAccessibleNames(WindowDriver& window);
+// The output follows the decimal separator the window was given.
+std::vector<std::string> CheckDecimalSeparator(WindowDriver& window, std::string_view separator);
 
 // The whole characters of a UTF-8 text, each as its own UTF-8 text.
 std::vector<std::string_view> Characters(std::string_view text);
+
+// Converting a toolkit's caret (UTF-16 code units) to characters as the
+// user sees them, and back, in `text` (UTF-8).
+std::size_t CharactersBeforeUtf16(std::string_view text, std::size_t utf16Offset);
+std::size_t Utf16OffsetOfCharacter(std::string_view text, std::size_t characters);
 
 } // namespace zarvel::test
