@@ -1,11 +1,12 @@
 #include "fixed_window.h"
 
+#include "wayland_maximize_guard.h"
+
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
-#include <QTimer>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -30,38 +31,29 @@ bool PlatformChosenByUser(int argc, char* argv[]) {
 
 // Returns the window to the normal state whenever it is maximized or made
 // full-screen. On X11 the window manager then has nothing to undo. On Wayland
-// the compositor can maximize the window by itself (weston's Super+Shift+M),
-// and Qt 6.4 acknowledges that at once; a compositor like weston then accepts
-// only frames of the maximized size, and one of the fixed size ends the
-// connection, and the program with it. So while Qt applies a configure from
-// the compositor, the maximum size is lifted, the window takes the maximized
-// size for a frame, and is then asked back to the normal state; the maximum
-// returns once it is normal again.
+// the compositor's own maximize is undone by wayland_maximize_guard.h.
 class NormalStateKeeper : public QObject {
   public:
     explicit NormalStateKeeper(QWidget& window)
-        : QObject(&window), window_(window), fixedMaximum_(window.maximumSize()),
+        : QObject(&window), window_(window),
           onWayland_(QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         // The QWindow comes with show(); until then there is nothing to watch.
-        QCoreApplication::instance()->installEventFilter(this);
+        window.installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WindowStateChange) {
-            if (watched == &window_ && !event->spontaneous()) {
+        if (watched == &window_) {
+            if (event->type() == QEvent::WindowStateChange && !event->spontaneous()) {
                 RefuseRequest();
-            } else if (watched == window_.windowHandle() && event->spontaneous()) {
-                WindowSystemStateChanged();
+            } else if (event->type() == QEvent::Show && window_.windowHandle() != qwindow_) {
+                qwindow_ = window_.windowHandle();
+                if (qwindow_ != nullptr) {
+                    qwindow_->installEventFilter(this);
+                }
             }
-        } else if (onWayland_ && event->type() == QEvent::MetaCall &&
-                   watched->inherits("QtWaylandClient::QWaylandWindow")) {
-            // Qt applies the compositor's configure events in queued calls.
-            window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            watched->event(event);
-            if (!(windowSystemStates_ & kLargerStates)) {
-                window_.setMaximumSize(fixedMaximum_);
-            }
-            return true;
+        } else if (watched == qwindow_ && event->type() == QEvent::WindowStateChange &&
+                   event->spontaneous() && !onWayland_) {
+            WindowSystemStateChanged();
         }
         return false;
     }
@@ -69,7 +61,7 @@ class NormalStateKeeper : public QObject {
   private:
     // The program's own request (showMaximized() and the like): on X11 it
     // is taken back before the window manager acts on it; on Wayland it has
-    // gone out already, and the compositor's answer comes back below.
+    // gone out already, and the compositor's answer comes back to the guard.
     void RefuseRequest() {
         const Qt::WindowStates states = window_.windowState();
         if (states & kLargerStates) {
@@ -78,41 +70,15 @@ class NormalStateKeeper : public QObject {
     }
 
     void WindowSystemStateChanged() {
-        QWindow* window = window_.windowHandle();
-        windowSystemStates_ = window->windowStates();
-        if (!(windowSystemStates_ & kLargerStates)) {
-            return;
-        }
-        if (!onWayland_) {
-            window->setWindowStates(windowSystemStates_ & ~kLargerStates);
-        } else if (!askPending_) {
-            // After the frame of the maximized size: a compositor that has
-            // not seen the window maximized yet has nothing to undo.
-            askPending_ = true;
-            QTimer::singleShot(kWaylandReturnDelayMs, this,
-                               &NormalStateKeeper::AskCompositorForNormal);
+        const Qt::WindowStates states = qwindow_->windowStates();
+        if (states & kLargerStates) {
+            qwindow_->setWindowStates(states & ~kLargerStates);
         }
     }
 
-    // Asks again until the compositor has answered: one asked too early,
-    // before it saw the maximized frame, ignores the request.
-    void AskCompositorForNormal() {
-        askPending_ = false;
-        QWindow* window = window_.windowHandle();
-        if (window == nullptr || !(windowSystemStates_ & kLargerStates)) {
-            return;
-        }
-        window->setWindowStates(windowSystemStates_ & ~kLargerStates);
-        askPending_ = true;
-        QTimer::singleShot(kWaylandReturnDelayMs, this, &NormalStateKeeper::AskCompositorForNormal);
-    }
-
-    static constexpr int kWaylandReturnDelayMs = 30;
     QWidget& window_;
-    QSize fixedMaximum_;
+    QPointer<QWindow> qwindow_;
     bool onWayland_;
-    Qt::WindowStates windowSystemStates_ = Qt::WindowNoState;
-    bool askPending_ = false;
 };
 
 } // namespace
@@ -134,6 +100,7 @@ void ChooseWindowSystem(int argc, char* argv[]) {
 
 void KeepWindowNormal(QWidget& window) {
     new NormalStateKeeper(window); // owned by the window
+    UndoWaylandMaximize(window);
 }
 
 } // namespace zarvel::desktop
