@@ -12,8 +12,17 @@ if(CMAKE_CROSSCOMPILING)
         add_library(GTest::gtest_main ALIAS gtest_main)
     endif()
     if(WIN32)
-        set_property(TARGET gtest PROPERTY SOURCES
-            "${CMAKE_CURRENT_LIST_DIR}/googletest_without_watcher_thread.cc")
+        # Thread-safe on Windows, GoogleTest starts a thread the first time a test reports a
+        # result, only to wait for the reporting thread to end and free its thread-locals. Under
+        # qemu's i386 emulation (how Wine runs here on kernels without 32-bit support) a second
+        # thread crashes the whole Wine process, at times with exit code 0. The tests are
+        # single-threaded, so GoogleTest is built so too: no locks, per-thread values as plain
+        # values, no thread. PUBLIC, as the tests must see the same classes as the library. Its
+        # custom header gives the Windows death tests what GoogleTest 1.12 declares only when
+        # thread-safe.
+        target_compile_definitions(gtest PUBLIC GTEST_IS_THREADSAFE=0)
+        target_include_directories(gtest BEFORE PRIVATE
+            "${CMAKE_CURRENT_LIST_DIR}/googletest-single-threaded")
     endif()
 else()
     find_package(GTest REQUIRED)
