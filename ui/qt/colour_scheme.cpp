@@ -6,7 +6,8 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
-#include <QFile>
+#include <QSettings>
+#include <QStringList>
 #include <QStyle>
 
 namespace zarvel::desktop {
@@ -137,35 +138,19 @@ ColourScheme SchemeFromPortal() {
 }
 
 ColourScheme SchemeFromGtkSettingsFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return ColourScheme::NoPreference;
-    }
-    bool inSettings = false;
-    bool preferDark = false;
-    ColourScheme fromThemeName = ColourScheme::NoPreference;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inSettings = line == QLatin1String("[Settings]");
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (!inSettings || line.startsWith(QLatin1Char('#')) || equals < 0) {
-            continue;
-        }
-        const QString key = line.left(equals).trimmed();
-        QString value = line.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
-            value.endsWith(QLatin1Char('"'))) {
-            value = value.mid(1, value.size() - 2);
-        }
-        if (key == QLatin1String("gtk-application-prefer-dark-theme")) {
-            preferDark = IsTrue(value);
-        } else if (key == QLatin1String("gtk-theme-name")) {
-            fromThemeName = SchemeFromGtkThemeName(value);
-        }
-    }
+    // A GTK key file, read as INI: groups, quoted values and spaces around '='
+    // read the same, and a '#' comment is a key that matches nothing. A line
+    // QSettings cannot read is passed over; the rest of the file still counts.
+    const QSettings settings(path, QSettings::IniFormat);
+    const auto text = [&settings](QAnyStringView key) {
+        const QVariant value = settings.value(key);
+        // An unquoted comma makes a list: the text as written.
+        return value.metaType() == QMetaType::fromType<QStringList>()
+                   ? value.toStringList().join(QLatin1Char(','))
+                   : value.toString();
+    };
+    const bool preferDark = IsTrue(text(u"Settings/gtk-application-prefer-dark-theme"));
+    const ColourScheme fromThemeName = SchemeFromGtkThemeName(text(u"Settings/gtk-theme-name"));
     if (preferDark && fromThemeName == ColourScheme::HighContrast) {
         return ColourScheme::HighContrastInverse;
     }

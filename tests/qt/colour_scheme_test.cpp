@@ -1,0 +1,108 @@
+// The dark preference as read from gtk-3.0/settings.ini: what GTK's own
+// settings files hold (comments, quotes, spaces, other groups, CRLF) and what
+// the program makes of it.
+#include "colour_scheme.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+namespace zarvel::desktop {
+
+// For GoogleTest's messages.
+static void PrintTo(ColourScheme scheme, std::ostream* out) {
+    constexpr const char* kNames[] = {"NoPreference", "Light", "Dark", "HighContrast",
+                                      "HighContrastInverse"};
+    *out << kNames[static_cast<int>(scheme)];
+}
+
+namespace {
+
+struct SettingsCase {
+    const char* name;
+    const char* contents;
+    ColourScheme expected;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GtkSettingsFileTest : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(GtkSettingsFileTest, GivesTheScheme) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().contents);
+    file.close();
+    EXPECT_EQ(SchemeFromGtkSettingsFile(path), GetParam().expected);
+}
+
+constexpr auto Dark = ColourScheme::Dark;
+constexpr auto Light = ColourScheme::Light;
+constexpr auto None = ColourScheme::NoPreference;
+constexpr auto HighContrast = ColourScheme::HighContrast;
+constexpr auto Inverse = ColourScheme::HighContrastInverse;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GtkSettingsFileTest,
+    testing::Values(
+        SettingsCase{"prefer_dark", "[Settings]\ngtk-application-prefer-dark-theme=1\n", Dark},
+        SettingsCase{"spaces_true_crlf",
+                     "[Settings]\r\ngtk-application-prefer-dark-theme = True \r\n", Dark},
+        SettingsCase{"prefer_light", "[Settings]\ngtk-application-prefer-dark-theme=0\n", None},
+        // GTK's booleans are true, false, 1 and 0.
+        SettingsCase{"not_a_boolean", "[Settings]\ngtk-application-prefer-dark-theme=yes\n", None},
+        SettingsCase{"comments",
+                     "# written by the desktop\n[Settings]\n"
+                     "#gtk-application-prefer-dark-theme=1\n"
+                     "# gtk-theme-name=Adwaita-dark\n; gtk-theme-name=HighContrast\n",
+                     None},
+        SettingsCase{"quoted_theme", "[Settings]\ngtk-theme-name = \"Adwaita-dark\"\n", Dark},
+        SettingsCase{"light_theme",
+                     "[Settings]\ngtk-font-name=Cantarell 11\n"
+                     "gtk-theme-name=Adwaita\n",
+                     Light},
+        SettingsCase{"other_group",
+                     "[Other]\ngtk-application-prefer-dark-theme=1\n"
+                     "[Settings]\ngtk-theme-name=Adwaita\n",
+                     Light},
+        SettingsCase{"no_group", "gtk-application-prefer-dark-theme=1\n", None},
+        SettingsCase{"group_name_is_case_sensitive",
+                     "[settings]\ngtk-application-prefer-dark-theme=1\n", None},
+        SettingsCase{"group_twice",
+                     "[Settings]\ngtk-application-prefer-dark-theme=1\n"
+                     "[Other]\ngtk-theme-name=Adwaita\n[Settings]\ngtk-theme-name=HighContrast\n",
+                     Inverse},
+        SettingsCase{"last_of_a_key_wins",
+                     "[Settings]\ngtk-application-prefer-dark-theme=1\n"
+                     "gtk-application-prefer-dark-theme=0\n",
+                     None},
+        SettingsCase{"unreadable_line_passed_over",
+                     "[Settings]\nnot a setting\ngtk-application-prefer-dark-theme=1\n", Dark},
+        SettingsCase{"dark_preference_over_theme",
+                     "[Settings]\ngtk-theme-name=Adwaita\ngtk-application-prefer-dark-theme=1\n",
+                     Dark},
+        SettingsCase{"high_contrast", "[Settings]\ngtk-theme-name=HighContrast\n", HighContrast},
+        SettingsCase{"inverse_stays_inverse",
+                     "[Settings]\ngtk-theme-name=HighContrastInverse\n"
+                     "gtk-application-prefer-dark-theme=1\n",
+                     Inverse},
+        SettingsCase{"empty", "", None}),
+    [](const testing::TestParamInfo<SettingsCase>& param) {
+        return std::string(param.param.name);
+    });
+
+TEST(GtkSettingsFile, MissingFileHasNoPreference) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_EQ(SchemeFromGtkSettingsFile(dir.filePath(QStringLiteral("settings.ini"))), None);
+}
+
+} // namespace
+} // namespace zarvel::desktop
