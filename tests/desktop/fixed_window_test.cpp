@@ -6,6 +6,7 @@
 #include "form1.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
@@ -43,9 +44,14 @@ class FixedWindowTest : public QObject {
     void refusesLargerStates() {
         QFETCH(std::function<void(Form1&)>, request);
         request(*window_);
-        // Long enough for the compositor's answers and the way back.
-        QTest::qWait(700);
-        QCOMPARE(window_->size(), fixedSize_);
+        // A round trip to the window system: its answer to the request is in.
+        QGuiApplication::sync();
+        // The way back to the normal state, asked for after a frame.
+        QTRY_VERIFY(!(window_->windowHandle()->windowStates() &
+                      (Qt::WindowMaximized | Qt::WindowFullScreen)));
+        // And the window system's answer to that.
+        QGuiApplication::sync();
+        QTRY_COMPARE(window_->size(), fixedSize_);
         QVERIFY(!(window_->windowHandle()->windowStates() &
                   (Qt::WindowMaximized | Qt::WindowFullScreen)));
         QVERIFY(!window_->isMaximized());

@@ -1,0 +1,239 @@
+# shellcheck shell=bash
+# A private desktop session for tests, benchmarks and tools: an X server, a
+# window manager, a Wayland compositor and a session bus, each started here,
+# checked to be up by the event that says so, and stopped by pid when the
+# script ends. Sourcing it gives XDG_RUNTIME_DIR a private directory (0700)
+# and sets an EXIT trap; a script with an EXIT trap of its own calls
+# desktop_session_stop from it.
+#
+#   desktop_session_x11 [WIDTHxHEIGHTxDEPTH]  Xvfb (1024x768x24); exports DISPLAY
+#   desktop_session_wm openbox [CONFIG.xml]   a window manager on that X server
+#   desktop_session_wayland weston [headless] weston as a window of that X
+#                          server, or headless; exports WAYLAND_DISPLAY
+#   desktop_session_bus    a session bus; exports DBUS_SESSION_BUS_ADDRESS
+#   desktop_session_spawn NAME COMMAND...  a process of the session, in the
+#                          background, output in $desktop_session_dir/NAME.log,
+#                          pid in desktop_session_pid, stopped at the end
+#   desktop_session_launch NAME COMMAND...  desktop_session_spawn for a program
+#                          with windows: returns once it has drawn on the screen
+#                          and the screen has settled (1 if it never drew)
+#   desktop_session_settle [--changed] -- COMMAND...  runs COMMAND (xdotool,
+#                          wmctrl) and returns once the screen has settled;
+#                          with --changed, something must have been drawn
+#   desktop_session_await_bus_name NAME  waits until NAME is on the bus
+# A component that is missing is a missing prerequisite (skipped in CTest,
+# failing under CI=true); one that does not come up within
+# DESKTOP_SESSION_TIMEOUT seconds (20; desktop_session_timeout after
+# sourcing) fails the script with its log. Waits bound by it too.
+# tools/desktop-session runs a command in such a session.
+#
+# Another window manager is a function _desktop_session_wm_NAME that starts it
+# with desktop_session_spawn; another compositor, _desktop_session_wayland_NAME,
+# which the socket's appearance in XDG_RUNTIME_DIR then shows to be up.
+
+desktop_session_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../tests/support/prerequisite.sh
+. "$desktop_session_tools/../tests/support/prerequisite.sh"
+
+desktop_session_timeout=${DESKTOP_SESSION_TIMEOUT:-20}
+desktop_session_pids=()
+desktop_session_pid=
+desktop_session_screen=
+desktop_session_dir=$(mktemp -d)
+mkdir -m 700 "$desktop_session_dir/runtime"
+export XDG_RUNTIME_DIR=$desktop_session_dir/runtime
+
+# Stops what the session started, the latest first, and removes its files.
+desktop_session_stop() {
+    local i pid running
+    # Only those still running: the pid of one that ended and was waited for
+    # may belong to another process by now.
+    running=" $(jobs -pr | tr '\n' ' ') "
+    for ((i = ${#desktop_session_pids[@]} - 1; i >= 0; i--)); do
+        pid=${desktop_session_pids[i]}
+        [[ $running == *" $pid "* ]] || continue
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    desktop_session_pids=()
+    rm -rf "$desktop_session_dir"
+}
+trap desktop_session_stop EXIT
+# The EXIT trap runs on these signals too.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+_desktop_session_fail() {
+    echo "desktop-session: $*" >&2
+    exit 1
+}
+
+_desktop_session_require() {
+    local command
+    for command in "$@"; do
+        command -v "$command" >/dev/null ||
+            skip_or_fail_without_prerequisite "$command (tools/setup-machine test installs it)"
+    done
+}
+
+# The last lines of a component's log, for a failure message.
+_desktop_session_log() {
+    [ -s "$desktop_session_dir/$1.log" ] && tail -n 20 "$desktop_session_dir/$1.log"
+    true
+}
+
+desktop_session_spawn() {
+    local name=$1
+    shift
+    "$@" >>"$desktop_session_dir/$name.log" 2>&1 &
+    desktop_session_pid=$!
+    desktop_session_pids+=("$desktop_session_pid")
+}
+
+# Reads lines from file descriptor $1 until one matches the extended regular
+# expression $2; 1 at the end of the input.
+_desktop_session_read_until() {
+    local line
+    while IFS= read -r line <&"$1"; do
+        [[ $line =~ $2 ]] && return 0
+    done
+    return 1
+}
+
+# Starts a watcher, `timeout`-bound, whose output file descriptor goes into
+# _desktop_session_watch_fd and pid into _desktop_session_watch_pid.
+_desktop_session_watch() {
+    exec {_desktop_session_watch_fd}< <(exec timeout "$desktop_session_timeout" "$@" 2>&1)
+    _desktop_session_watch_pid=$!
+}
+
+_desktop_session_unwatch() {
+    kill "$_desktop_session_watch_pid" 2>/dev/null || true
+    exec {_desktop_session_watch_fd}<&-
+    wait "$_desktop_session_watch_pid" 2>/dev/null || true
+}
+
+desktop_session_x11() {
+    local size=${1:-1024x768x24} number
+    _desktop_session_require Xvfb xprop
+    _desktop_session_require /usr/bin/python3
+    [ -z "${DISPLAY:-}" ] || [ -z "$desktop_session_screen" ] ||
+        _desktop_session_fail "an X server is running already"
+    # Xvfb writes its display number, once it takes connections, into this
+    # pipe; the pipe ends without one when it fails.
+    # (The pipe is opened by the new process: opening it here would block.)
+    mkfifo "$desktop_session_dir/display"
+    # shellcheck disable=SC2016 # expanded by that bash
+    desktop_session_spawn Xvfb bash -c 'exec Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$2"' \
+        _ "$size" "$desktop_session_dir/display"
+    read -r -t "$desktop_session_timeout" number <"$desktop_session_dir/display" ||
+        _desktop_session_fail "Xvfb did not start: $(_desktop_session_log Xvfb)"
+    export DISPLAY=:$number
+    desktop_session_screen=$size
+}
+
+desktop_session_wm() {
+    local name=$1
+    shift
+    [ -n "$desktop_session_screen" ] || desktop_session_x11 1024x768x24
+    declare -F "_desktop_session_wm_$name" >/dev/null || _desktop_session_fail "no window manager $name here"
+    _desktop_session_require "$name"
+    # A window manager that follows the desktop conventions names its check
+    # window on the root window once it manages the screen.
+    # xprop watches every property of the root window (a named one must
+    # exist first), and holds back what it writes into a pipe without stdbuf.
+    _desktop_session_watch stdbuf -oL xprop -root -spy
+    "_desktop_session_wm_$name" "$@"
+    _desktop_session_read_until "$_desktop_session_watch_fd" '^_NET_SUPPORTING_WM_CHECK\(WINDOW\): window id' ||
+        _desktop_session_fail "$name did not start within $desktop_session_timeout s: $(_desktop_session_log "$name")"
+    _desktop_session_unwatch
+}
+
+_desktop_session_wm_openbox() {
+    local config=()
+    [ $# -eq 0 ] || config=(--config-file "$1")
+    desktop_session_spawn openbox openbox --sm-disable "${config[@]}"
+}
+
+desktop_session_wayland() {
+    local name=$1
+    shift
+    declare -F "_desktop_session_wayland_$name" >/dev/null || _desktop_session_fail "no compositor $name here"
+    _desktop_session_require "$name" inotifywait
+    export WAYLAND_DISPLAY=wayland-0
+    # Watched before the compositor starts, so that the socket's creation is
+    # not missed.
+    _desktop_session_watch inotifywait -m -e create -e moved_to --format '%f' "$XDG_RUNTIME_DIR"
+    _desktop_session_read_until "$_desktop_session_watch_fd" '^Watches established' ||
+        _desktop_session_fail "inotifywait did not start"
+    "_desktop_session_wayland_$name" "$@"
+    _desktop_session_read_until "$_desktop_session_watch_fd" "^$WAYLAND_DISPLAY\$" ||
+        _desktop_session_fail "$name did not start within $desktop_session_timeout s: $(_desktop_session_log "$name")"
+    _desktop_session_unwatch
+}
+
+# weston as a window of the X server, so that xdotool drives its keyboard and
+# pointer and screenshots show it; or headless. A plain background, no panel
+# and no on-screen keyboard leave only the windows to see.
+_desktop_session_wayland_weston() {
+    local backend
+    if [ "${1:-}" = headless ]; then
+        backend=(--backend=headless-backend.so)
+    else
+        [ -n "$desktop_session_screen" ] || desktop_session_x11 1024x768x24
+        local size=${desktop_session_screen%x*}
+        backend=(--backend=x11-backend.so --use-pixman --width="${size%x*}" --height="${size#*x}")
+    fi
+    cat >"$desktop_session_dir/weston.ini" <<'INI'
+[core]
+modules=
+[shell]
+panel-position=none
+background-color=0xff204060
+[input-method]
+path=
+INI
+    desktop_session_spawn weston weston "${backend[@]}" --socket="$WAYLAND_DISPLAY" \
+        --idle-time=0 --config="$desktop_session_dir/weston.ini"
+}
+
+desktop_session_bus() {
+    _desktop_session_require dbus-daemon
+    mkfifo "$desktop_session_dir/bus"
+    # shellcheck disable=SC2016 # expanded by that bash
+    desktop_session_spawn dbus-daemon bash -c \
+        'exec dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$1"' _ "$desktop_session_dir/bus"
+    read -r -t "$desktop_session_timeout" DBUS_SESSION_BUS_ADDRESS <"$desktop_session_dir/bus" ||
+        _desktop_session_fail "dbus-daemon did not start: $(_desktop_session_log dbus-daemon)"
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+desktop_session_await_bus_name() {
+    _desktop_session_require gdbus
+    gdbus wait --session --timeout "$desktop_session_timeout" "$1" ||
+        _desktop_session_fail "$1 did not appear on the session bus within $desktop_session_timeout s"
+}
+
+desktop_session_launch() {
+    local name=$1 result
+    shift
+    _desktop_session_watch "$desktop_session_tools/x11-await" settle --changed \
+        --timeout "$desktop_session_timeout"
+    _desktop_session_read_until "$_desktop_session_watch_fd" '^ready$' ||
+        _desktop_session_fail "x11-await did not start"
+    desktop_session_spawn "$name" "$@"
+    IFS= read -r result <&"$_desktop_session_watch_fd" || true
+    _desktop_session_unwatch
+    [ "$result" = settled ] && return 0
+    echo "desktop-session: $1 showed nothing: ${result:-timed out}" >&2
+    return 1
+}
+
+desktop_session_settle() {
+    local changed=()
+    [ "$1" != --changed ] || { changed=(--changed); shift; }
+    [ "$1" != -- ] || shift
+    "$desktop_session_tools/x11-await" settle "${changed[@]}" --timeout "$desktop_session_timeout" \
+        -- "$@" >/dev/null
+}
