@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # For test scripts (bash) whose check needs something the machine may lack.
 # Source it, and give the test SKIP_RETURN_CODE 77 in CMake:
 #   . "$(dirname "$0")/../support/prerequisite.sh"
