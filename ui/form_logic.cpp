@@ -27,6 +27,7 @@ void Form1Behaviour::Form_Load() {
     for (const Control box : kCoordinateBoxes) {
         view_.SetText(box, kInitialCoordinate);
     }
+    loaded_ = true;
 }
 
 void Form1Behaviour::ControlChanged(Control control) {
@@ -47,7 +48,12 @@ void Form1Behaviour::ControlChanged(Control control) {
         view_.PlaceCaret(control, limited.caretUtf16);
         return;
     }
+    const std::string before = view_.Text(kOutputBox);
     RecalcDirection(view_);
+    const std::string after = view_.Text(kOutputBox);
+    if (loaded_ && after != before) {
+        view_.AnnounceOutput(after);
+    }
 }
 
 void Form1Behaviour::FocusFirstBox() {

@@ -25,6 +25,10 @@ class FormView {
     virtual void FocusAndSelectAll(Control box) = 0;
     // The decimal separator of the user's regional settings.
     virtual std::string DecimalSeparator() const = 0;
+    // Presents the output box's new text to assistive technology, politely
+    // and without moving the focus: a screen reader user hears each result
+    // while typing in a coordinate box.
+    virtual void AnnounceOutput(std::string_view text) = 0;
 
   protected:
     FormView() = default;
@@ -57,7 +61,8 @@ class Form1Behaviour {
 
     // The handler of every control's change notification. A coordinate box
     // keeps to one line of at most seven characters (a longer edit is cut
-    // back, which notifies again) and recomputes; the others do nothing.
+    // back, which notifies again) and recomputes, announcing the output when
+    // it changed; the others do nothing.
     void ControlChanged(Control control);
 
     // The focus when the window is first shown: the first box in tab order,
@@ -67,6 +72,7 @@ class Form1Behaviour {
   private:
     FormView& view_;
     std::array<std::string, kCoordinateBoxes.size()> accepted_{};
+    bool loaded_ = false; // the load step's recomputes announce nothing
 };
 
 } // namespace zarvel::ui

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zarvel::test {
 namespace {
@@ -38,6 +39,7 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
     }
 
     int recomputes() const { return recomputes_; }
+    const std::vector<std::string>& announcements() const { return announcements_; }
 
     // ui::FormView
     std::string Text(Control box) const override { return boxes_[ui::IndexOf(box)].text; }
@@ -59,6 +61,7 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
         focused.caret = Utf16Length(focused.text);
     }
     std::string DecimalSeparator() const override { return separator_; }
+    void AnnounceOutput(std::string_view text) override { announcements_.emplace_back(text); }
 
     // WindowDriver: edits
     std::string Text(Control box) override { return boxes_[ui::IndexOf(box)].text; }
@@ -192,6 +195,7 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
     std::array<Box, ui::kControlCount> boxes_{};
     std::optional<Control> focus_;
     int recomputes_ = 0;
+    std::vector<std::string> announcements_;
     ui::Form1Behaviour behaviour_{*this};
 };
 
@@ -217,6 +221,24 @@ TEST(FakeWindow, LoadsZerosRecomputingSixTimes) {
         ADD_FAILURE() << difference;
     }
     EXPECT_EQ(window.recomputes(), 6);
+}
+
+// A screen reader hears each new result while the focus stays in the box
+// being typed into, and nothing that only repeats what the output showed.
+TEST(FakeWindow, AnnouncesEachNewOutput) {
+    FakeWindow window(".");
+    EXPECT_TRUE(window.announcements().empty()) << "the load step announces nothing";
+    window.SelectAll(Control::txtBX);
+    for (const std::string_view key : {"-", "3", "0"}) {
+        window.TypeCharacter(Control::txtBX, key);
+    }
+    window.Write(Control::txtBY, "0.0");   // the same direction
+    window.Write(Control::txtBX, "0.001"); // too short for a length
+    window.SelectAll(ui::kOutputBox);
+    window.TypeCharacter(ui::kOutputBox, "x"); // a note in the output box
+    window.Write(Control::txtBY, "4");
+    EXPECT_EQ(window.announcements(),
+              (std::vector<std::string>{"(-1/0/0)", "Division by zero", "(0/1/0)"}));
 }
 
 TEST(FakeWindow, LaysOutAsTheRowsSay) {

@@ -185,3 +185,5 @@ void Form1::FocusAndSelectAll(Control box) {
 std::string Form1::DecimalSeparator() const {
     return decimalSeparator_();
 }
+
+void Form1::AnnounceOutput(std::string_view /*text*/) {}

@@ -33,6 +33,7 @@ class Form1 : public QWidget, private zarvel::ui::FormView {
     void PlaceCaret(zarvel::ui::Control box, std::size_t utf16Offset) override;
     void FocusAndSelectAll(zarvel::ui::Control box) override;
     std::string DecimalSeparator() const override;
+    void AnnounceOutput(std::string_view text) override;
 
     std::array<QWidget*, zarvel::ui::kControlCount> controls_{};
     DecimalSeparatorSource decimalSeparator_;

@@ -357,6 +357,8 @@ std::string Form1::DecimalSeparator() const {
     return decimalSeparator_();
 }
 
+void Form1::AnnounceOutput(std::string_view /*text*/) {}
+
 LRESULT CALLBACK Form1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* form = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);

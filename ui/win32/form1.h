@@ -55,6 +55,7 @@ class Form1 final : private ui::FormView {
     void PlaceCaret(ui::Control box, std::size_t utf16Offset) override;
     void FocusAndSelectAll(ui::Control box) override;
     std::string DecimalSeparator() const override;
+    void AnnounceOutput(std::string_view text) override;
 
     HINSTANCE instance_;
     bool quitOnClose_;
