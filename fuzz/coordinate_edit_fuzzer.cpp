@@ -34,6 +34,21 @@ constexpr bool IsContinuation(unsigned char byte) {
     return byte >= 0x80U && byte <= 0xBFU;
 }
 
+// The code points in the longest character of a valid UTF-8 text.
+std::size_t LongestCharacter(std::string_view text) {
+    std::size_t longest = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t end = unicode::VisibleCharacterEnd(text, pos);
+        std::size_t codePoints = 0;
+        for (std::size_t i = pos; i < end; ++i) {
+            codePoints += IsContinuation(static_cast<unsigned char>(text[i])) ? 0 : 1;
+        }
+        longest = std::max(longest, codePoints);
+        pos = end;
+    }
+    return longest;
+}
+
 // The well-formed byte sequences of UTF-8, table by table.
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
@@ -184,40 +199,51 @@ void CheckValidEdit(std::string_view before, std::string_view after, std::size_t
     expected.append(following);
     Check(edit.text == expected, "text is not old start + inserted start + old end", before, after);
 
+    // A character is cut only where it would be longer than a box keeps.
+    constexpr std::size_t kMost = zarvel::ui::kMostCodePointsInACharacter;
     std::size_t characterEnd = 0;
     while (characterEnd < cut) {
-        characterEnd = unicode::VisibleCharacterEnd(inserted, characterEnd);
+        characterEnd = unicode::VisibleCharacterEnd(inserted, characterEnd, kMost);
     }
-    Check(characterEnd == cut, "an inserted character split", before, after);
+    if (characterEnd != cut) {
+        std::string whole(kept);
+        whole.append(inserted.substr(0, characterEnd));
+        whole.append(following);
+        Check(LongestCharacter(whole) > kMost, "an inserted character split", before, after);
+    }
     if (cut > 0) {
         Check(unicode::VisibleCharacterCount(edit.text) <= limit,
               "more characters than the limit kept", before, after);
+        Check(LongestCharacter(edit.text) <= kMost, "a character too long kept", before, after);
     }
     if (cut < inserted.size()) {
         std::string longer(kept);
-        longer.append(inserted.substr(0, unicode::VisibleCharacterEnd(inserted, cut)));
+        longer.append(inserted.substr(0, unicode::VisibleCharacterEnd(inserted, cut, kMost)));
         longer.append(following);
-        Check(unicode::VisibleCharacterCount(longer) > limit,
+        Check(unicode::VisibleCharacterCount(longer) > limit || LongestCharacter(longer) > kMost,
               "an inserted character that fits was dropped", before, after);
     }
 }
 
 // What the calculation reads: valid stays valid, ASCII stays as it is, every
-// digit is an ASCII one, and reading it again changes nothing.
+// digit is an ASCII one, no format character is left, and reading it again
+// changes nothing. (Leaving out a format character between two invalid bytes
+// can make them one valid code point, so the last holds for valid text.)
 void CheckReadable(std::string_view typed) {
     const std::string readable = zarvel::ui::ReadableCoordinate(typed);
     Check(readable.size() <= typed.size(), "readable text longer than typed", typed);
-    Check(zarvel::ui::ReadableCoordinate(readable) == readable, "readable text reads differently",
-          typed);
     if (std::ranges::all_of(typed, [](char c) { return static_cast<unsigned char>(c) < 0x80U; })) {
         Check(readable == typed, "ASCII changed", typed);
     }
     if (IsValidUtf8(typed)) {
         Check(IsValidUtf8(readable), "invalid UTF-8 from valid", typed);
+        Check(zarvel::ui::ReadableCoordinate(readable) == readable,
+              "readable text reads differently", typed);
         for (std::size_t pos = 0; pos < readable.size();) {
             const auto codePoint = unicode::CodePointAt(readable, pos);
             Check(codePoint.value < 0x80 || !unicode::DecimalDigitValue(codePoint.value),
                   "a digit not made ASCII", typed);
+            Check(!unicode::IsFormatCharacter(codePoint.value), "a format character left", typed);
             pos += codePoint.length;
         }
     }

@@ -3,7 +3,8 @@
 
 From the Unicode Character Database as Debian's unicode-data package installs
 it: the decimal digits of every script (general category Nd) with their
-values, and each code point's grapheme cluster break property together with
+values, the invisible format characters (general category Cf), and each code
+point's grapheme cluster break property together with
 Extended_Pictographic, which is what telling user-perceived characters apart
 takes. Ranges come out sorted and disjoint, for a binary search.
 
@@ -45,6 +46,24 @@ def decimal_digits(unicode_data: pathlib.Path):
             runs.append([code_point, code_point, value])
     if not runs:
         sys.exit(f"{unicode_data}: no decimal digits found")
+    return runs
+
+
+def format_characters(unicode_data: pathlib.Path):
+    """(first, last) for each run of consecutive format characters (general
+    category Cf): marks that direct the text's layout and show nothing."""
+    runs = []
+    for line in unicode_data.read_text(encoding="utf-8").splitlines():
+        fields = line.split(";")
+        if len(fields) < 15 or fields[2] != "Cf":
+            continue
+        code_point = int(fields[0], 16)
+        if runs and runs[-1][1] + 1 == code_point:
+            runs[-1][1] = code_point
+        else:
+            runs.append([code_point, code_point])
+    if not runs:
+        sys.exit(f"{unicode_data}: no format characters found")
     return runs
 
 
@@ -120,6 +139,7 @@ def main() -> None:
     emoji_file = data_dir / "emoji" / "emoji-data.txt"
 
     digits = decimal_digits(data_dir / "UnicodeData.txt")
+    formats = format_characters(data_dir / "UnicodeData.txt")
     breaks = merged(
         property_ranges(grapheme_file, set(GRAPHEME_BREAKS) - {"Other"})
         + property_ranges(emoji_file, {"Extended_Pictographic"}),
@@ -142,6 +162,18 @@ def main() -> None:
         "inline constexpr DigitRange decimalDigits[] = {",
     ]
     lines += [f"    {{0x{first:04X}, 0x{last:04X}, {value}}}," for first, last, value in digits]
+    lines += [
+        "};",
+        "",
+        "// Format characters (general category Cf).",
+        "struct CodePointRange {",
+        "    char32_t first;",
+        "    char32_t last;",
+        "};",
+        "",
+        "inline constexpr CodePointRange formatCharacters[] = {",
+    ]
+    lines += [f"    {{0x{first:04X}, 0x{last:04X}}}," for first, last in formats]
     lines += [
         "};",
         "",

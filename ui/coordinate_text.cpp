@@ -91,7 +91,9 @@ std::string ReadableCoordinate(std::string_view typed) {
         const DecodedCodePoint codePoint = unicode::CodePointAt(typed, pos);
         const std::optional<char> ascii =
             codePoint.valid ? ReadableAscii(codePoint.value) : std::nullopt;
-        if (ascii) {
+        if (codePoint.valid && unicode::IsFormatCharacter(codePoint.value)) {
+            // shows nothing, so counts for nothing
+        } else if (ascii) {
             readable += *ascii;
         } else {
             readable += typed.substr(pos, codePoint.length);
@@ -101,42 +103,78 @@ std::string ReadableCoordinate(std::string_view typed) {
     return readable;
 }
 
+std::string_view FittingInsertion(std::string_view text, std::size_t from, std::size_t to,
+                                  std::string_view inserted, std::size_t maxCharacters) {
+    // Where the insertion's own characters end, up to its first line break
+    // (a character of its own). Joined to the text around it, its characters
+    // lose at most two to their neighbours, so those past maxCharacters + 2
+    // never fit.
+    const std::size_t mostThatMayFit = std::max(maxCharacters, maxCharacters + 2);
+    std::vector<std::size_t> characterEnds{0};
+    while (characterEnds.back() < inserted.size() && characterEnds.size() <= mostThatMayFit) {
+        const std::size_t start = characterEnds.back();
+        const DecodedCodePoint first = unicode::CodePointAt(inserted, start);
+        if (first.valid && IsLineBreak(first.value)) {
+            break;
+        }
+        characterEnds.push_back(
+            unicode::VisibleCharacterEnd(inserted, start, kMostCodePointsInACharacter));
+    }
+
+    enum class Outcome { Fits, TooMany, TooLong };
+    const auto outcome = [&](std::size_t cut) {
+        std::string edited(text.substr(0, from));
+        edited.append(inserted.substr(0, cut));
+        edited.append(text.substr(to));
+        std::size_t characters = 0;
+        for (std::size_t pos = 0; pos < edited.size(); ++characters) {
+            const std::size_t end =
+                unicode::VisibleCharacterEnd(edited, pos, kMostCodePointsInACharacter + 1);
+            if (characters == maxCharacters) {
+                return Outcome::TooMany;
+            }
+            if (unicode::VisibleCharacterEnd(edited.substr(pos, end - pos), 0,
+                                             kMostCodePointsInACharacter) != end - pos) {
+                return Outcome::TooLong;
+            }
+            pos = end;
+        }
+        return Outcome::Fits;
+    };
+    // The longest that fits. A character that would grow too long, joined to
+    // the text before it, keeps as many of its code points as fit; no other
+    // character is split.
+    for (std::size_t i = characterEnds.size() - 1; i > 0; --i) {
+        for (std::size_t cut = characterEnds[i]; cut > characterEnds[i - 1];) {
+            const Outcome result = outcome(cut);
+            if (result == Outcome::Fits) {
+                return inserted.substr(0, cut);
+            }
+            if (result == Outcome::TooMany) {
+                break;
+            }
+            do {
+                --cut;
+            } while (cut > characterEnds[i - 1] && unicode::IsContinuationByte(inserted[cut]));
+        }
+    }
+    return {};
+}
+
 CoordinateEdit LimitedCoordinateEdit(std::string_view before, std::string_view after,
                                      std::size_t maxCharacters) {
     const std::size_t start = CommonStart(before, after);
     const std::size_t end = after.size() - CommonEnd(before, after, start);
-    const std::string_view kept = after.substr(0, start);
-    const std::string_view following = after.substr(end);
-
-    std::string_view inserted = after.substr(start, end - start);
-    for (std::size_t pos = 0; pos < inserted.size();) {
-        const DecodedCodePoint codePoint = unicode::CodePointAt(inserted, pos);
-        if (codePoint.valid && IsLineBreak(codePoint.value)) {
-            inserted = inserted.substr(0, pos);
-            break;
-        }
-        pos += codePoint.length;
-    }
-
-    // Where the inserted text's own characters end. Joined to the text around
-    // it, its characters lose at most two to their neighbours, so those past
-    // maxCharacters + 2 never fit.
-    const std::size_t mostThatMayFit = std::max(maxCharacters, maxCharacters + 2);
-    std::vector<std::size_t> characterEnds{0};
-    while (characterEnds.back() < inserted.size() && characterEnds.size() <= mostThatMayFit) {
-        characterEnds.push_back(unicode::VisibleCharacterEnd(inserted, characterEnds.back()));
-    }
+    const std::string_view inserted = after.substr(start, end - start);
+    const std::size_t replacedEnd = before.size() - (after.size() - end);
+    const std::string_view kept =
+        FittingInsertion(before, start, replacedEnd, inserted, maxCharacters);
 
     CoordinateEdit edit;
-    for (auto cut = characterEnds.rbegin(); cut != characterEnds.rend(); ++cut) {
-        edit.text.assign(kept);
-        edit.text.append(inserted.substr(0, *cut));
-        edit.text.append(following);
-        edit.caretByte = start + *cut;
-        if (*cut == 0 || unicode::VisibleCharacterCount(edit.text) <= maxCharacters) {
-            break;
-        }
-    }
+    edit.text.assign(after.substr(0, start));
+    edit.text.append(kept);
+    edit.text.append(after.substr(end));
+    edit.caretByte = start + kept.size();
     edit.caretUtf16 = unicode::Utf16Length(std::string_view(edit.text).substr(0, edit.caretByte));
     return edit;
 }

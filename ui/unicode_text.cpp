@@ -19,6 +19,7 @@ constexpr bool SortedAndDisjoint(const Range (&ranges)[size]) {
 }
 static_assert(SortedAndDisjoint(decimalDigits));
 static_assert(SortedAndDisjoint(graphemeBreaks));
+static_assert(SortedAndDisjoint(formatCharacters));
 
 // The range of `ranges` that holds `codePoint`, if any.
 template <typename Range, std::size_t size>
@@ -123,7 +124,12 @@ std::optional<unsigned> DecimalDigitValue(char32_t codePoint) {
     return std::nullopt;
 }
 
-std::size_t VisibleCharacterEnd(std::string_view text, std::size_t start) {
+bool IsFormatCharacter(char32_t codePoint) {
+    return FindRange(formatCharacters, codePoint) != nullptr;
+}
+
+std::size_t VisibleCharacterEnd(std::string_view text, std::size_t start,
+                                std::size_t maxCodePoints) {
     using enum GraphemeBreak;
     const auto propertyOf = [](const DecodedCodePoint& codePoint) {
         return codePoint.valid ? BreakProperty(codePoint.value) : other;
@@ -134,7 +140,8 @@ std::size_t VisibleCharacterEnd(std::string_view text, std::size_t start) {
     std::size_t regionalIndicators = previous == regionalIndicator ? 1 : 0;
     bool afterPictographic = previous == extendedPictographic; // and extending marks
     bool pictographicJoiner = false;
-    while (pos < text.size()) {
+    for (std::size_t codePoints = 1; pos < text.size() && codePoints < maxCodePoints;
+         ++codePoints) {
         current = CodePointAt(text, pos);
         const GraphemeBreak next = propertyOf(current);
         if (!ContinuesCharacter(previous, next, regionalIndicators, pictographicJoiner)) {
@@ -165,6 +172,20 @@ std::size_t Utf16Length(std::string_view text) {
         pos += codePoint.length;
     }
     return units;
+}
+
+std::size_t Utf8OffsetOfUtf16(std::string_view text, std::size_t units) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const DecodedCodePoint codePoint = CodePointAt(text, pos);
+        const std::size_t size = codePoint.valid && codePoint.value > 0xFFFF ? 2 : 1;
+        if (size > units) {
+            break;
+        }
+        units -= size;
+        pos += codePoint.length;
+    }
+    return pos;
 }
 
 } // namespace zarvel::ui::unicode

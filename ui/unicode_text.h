@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -29,11 +30,18 @@ constexpr bool IsContinuationByte(char byte) {
 // The value of a decimal digit of any script (general category Nd).
 std::optional<unsigned> DecimalDigitValue(char32_t codePoint);
 
+// Whether a code point is a format character (general category Cf): a mark
+// that directs the text's layout, such as U+200F RIGHT-TO-LEFT MARK or
+// U+200D ZERO WIDTH JOINER, and that shows nothing of its own.
+bool IsFormatCharacter(char32_t codePoint);
+
 // Where the character the user sees that starts at `start` (< text.size())
 // ends: a letter with its combining marks, an emoji with its modifiers or
 // joined parts, and a flag are one character each. Invalid bytes are one
-// character each.
-std::size_t VisibleCharacterEnd(std::string_view text, std::size_t start);
+// character each. With `maxCodePoints`, a longer character ends after that
+// many code points, and no more of the text is read.
+std::size_t VisibleCharacterEnd(std::string_view text, std::size_t start,
+                                std::size_t maxCodePoints = SIZE_MAX);
 
 // How many characters the user sees in `text`.
 std::size_t VisibleCharacterCount(std::string_view text);
@@ -41,5 +49,9 @@ std::size_t VisibleCharacterCount(std::string_view text);
 // The length of `text` in UTF-16 code units, what the toolkits' caret
 // positions count; an invalid byte counts as one replacement character.
 std::size_t Utf16Length(std::string_view text);
+
+// How many bytes of `text` come before `units` UTF-16 code units (all of
+// them when the text is shorter); never inside a code point.
+std::size_t Utf8OffsetOfUtf16(std::string_view text, std::size_t units);
 
 } // namespace zarvel::ui::unicode

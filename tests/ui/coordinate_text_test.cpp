@@ -68,7 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "\xED\xA0\x80"
                      "1"},
         ReadableCase{"past U+10FFFF", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},
-        ReadableCase{"cut off at the end", "7\xEF\xBC", "7\xEF\xBC"}));
+        ReadableCase{"cut off at the end", "7\xEF\xBC", "7\xEF\xBC"},
+        // Invisible format characters, as text copied from right-to-left
+        // pages brings them, count for nothing: what the box shows counts.
+        ReadableCase{"right-to-left mark before", "\u200F12", "12"},
+        ReadableCase{"left-to-right mark before", "\u200E-12", "-12"},
+        ReadableCase{"Arabic letter mark before", "\u061C۱۲", "12"},
+        ReadableCase{"right-to-left override around", "\u202E12\u202C", "12"},
+        ReadableCase{"isolates around", "\u2067-1.5\u2069", "-1.5"},
+        ReadableCase{"zero-width space inside", "1\u200B2", "12"},
+        ReadableCase{"zero-width joiner inside", "1\u200D2", "12"},
+        ReadableCase{"byte order mark before", "\uFEFF7", "7"},
+        ReadableCase{"soft hyphen inside", "1\u00AD2", "12"}));
 
 TEST(ReadableCoordinateTest, LeavesEveryAsciiCharacterAsItIs) {
     for (int c = 0; c < 0x80; ++c) {
@@ -185,6 +196,67 @@ INSTANTIATE_TEST_SUITE_P(
                  7, 7},
         EditCase{"replacing a character of the same lead byte", "12345\u00E3", "12345\u00E9\u00E9",
                  "12345\u00E9\u00E9", 9, 7}));
+
+// What a box takes of what the user typed or pasted, where it was put: the
+// selection it replaces and the text around it are the toolkit's own, not a
+// difference guessed from two texts.
+struct InsertionCase {
+    const char* why;
+    std::string text;
+    std::size_t from; // the replaced bytes of `text`
+    std::size_t to;
+    std::string inserted;
+    std::string kept;
+};
+
+void PrintTo(const InsertionCase& c, std::ostream* os) {
+    *os << c.why;
+}
+
+class FittingInsertionTest : public testing::TestWithParam<InsertionCase> {};
+
+TEST_P(FittingInsertionTest, KeepsTheFirstCharactersThatFit) {
+    const InsertionCase& c = GetParam();
+    EXPECT_EQ(FittingInsertion(c.text, c.from, c.to, c.inserted, 7), c.kept);
+}
+
+std::string Repeated(std::string_view piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FittingInsertionTest,
+    testing::Values(
+        // A paste that ends as the replaced text ended keeps its own start.
+        InsertionCase{"paste over the selected 0", "0", 0, 1, "123456780", "1234567"},
+        InsertionCase{"paste over all of 12", "12", 0, 2, "3456789012", "3456789"},
+        InsertionCase{"paste over part of a full box", "1234567", 2, 4, "abcdef", "ab"},
+        InsertionCase{"typed eighth character", "1234567", 7, 7, "8", ""},
+        InsertionCase{"typed over a selection in a full box", "1234567", 0, 1, "9", "9"},
+        InsertionCase{"accent on the 7th character", "1234567", 7, 7, "\u0301", "\u0301"},
+        InsertionCase{"line break ends the paste", "", 0, 0, "12\n34", "12"},
+        InsertionCase{"line break first", "5", 1, 1, "\r\n12", ""},
+        // One character has at most 32 code points: a letter pasted with
+        // forty combining marks keeps 31 of them.
+        InsertionCase{"a letter with forty marks", "", 0, 0, "a" + Repeated("\u0301", 40),
+                      "a" + Repeated("\u0301", 31)},
+        InsertionCase{"marks joining the character before", "1", 1, 1, Repeated("\u0301", 40),
+                      Repeated("\u0301", 31)},
+        InsertionCase{"a long joined emoji after digits", "12", 2, 2,
+                      "\U0001F600" + Repeated("\u200D\U0001F600", 20),
+                      "\U0001F600" + Repeated("\u200D\U0001F600", 15) + "\u200D"}));
+
+// However much is pasted, a box reads no more of it than can fit.
+TEST(FittingInsertionTest, ReadsOnlyWhatCanFit) {
+    const std::string marks = "a" + Repeated("\u0301", 5'000'000); // 10 MB, one character
+    EXPECT_EQ(FittingInsertion("", 0, 0, marks, 7).size(), 1 + 31 * 2);
+    const std::string digits(10'000'000, '9');
+    EXPECT_EQ(FittingInsertion("1", 0, 1, digits, 7), "9999999");
+}
 
 bool HasLineBreak(std::string_view text) {
     for (const std::string_view lineBreak :
