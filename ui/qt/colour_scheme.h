@@ -18,10 +18,12 @@ ColourScheme SchemeFromGtkThemeName(const QString& theme);
 ColourScheme SchemeFromPortal(); // NoPreference without a portal on the session bus
 ColourScheme SchemeFromGtkSettingsFile(const QString& path);
 
-// The Fusion palette for a scheme; Qt's own for NoPreference and Light.
+// The Fusion palette for a scheme; for NoPreference and Light, Qt's own with
+// a deeper selection colour.
 QPalette PaletteFor(ColourScheme scheme);
 
-// Sets the style and palette every window and menu made afterwards uses.
+// Sets the style (Fusion, with boxes framed at 3:1 or more against the
+// window) and palette every window and menu made afterwards uses.
 void ApplyColourScheme(ColourScheme scheme);
 
 } // namespace zarvel::desktop
