@@ -220,11 +220,14 @@ TEST_P(FittingInsertionTest, KeepsTheFirstCharactersThatFit) {
     EXPECT_EQ(FittingInsertion(c.text, c.from, c.to, c.inserted, 7), c.kept);
 }
 
-std::string Repeated(std::string_view piece, std::size_t times) {
-    std::string text;
+// `start`, then `piece` `times` times, then `end`.
+std::string Repeated(std::string_view start, std::string_view piece, std::size_t times,
+                     std::string_view end = {}) {
+    std::string text(start);
     for (std::size_t i = 0; i < times; ++i) {
         text += piece;
     }
+    text += end;
     return text;
 }
 
@@ -242,17 +245,17 @@ INSTANTIATE_TEST_SUITE_P(
         InsertionCase{"line break first", "5", 1, 1, "\r\n12", ""},
         // One character has at most 32 code points: a letter pasted with
         // forty combining marks keeps 31 of them.
-        InsertionCase{"a letter with forty marks", "", 0, 0, "a" + Repeated("\u0301", 40),
-                      "a" + Repeated("\u0301", 31)},
-        InsertionCase{"marks joining the character before", "1", 1, 1, Repeated("\u0301", 40),
-                      Repeated("\u0301", 31)},
+        InsertionCase{"a letter with forty marks", "", 0, 0, Repeated("a", "\u0301", 40),
+                      Repeated("a", "\u0301", 31)},
+        InsertionCase{"marks joining the character before", "1", 1, 1, Repeated("", "\u0301", 40),
+                      Repeated("", "\u0301", 31)},
         InsertionCase{"a long joined emoji after digits", "12", 2, 2,
-                      "\U0001F600" + Repeated("\u200D\U0001F600", 20),
-                      "\U0001F600" + Repeated("\u200D\U0001F600", 15) + "\u200D"}));
+                      Repeated("\U0001F600", "\u200D\U0001F600", 20),
+                      Repeated("\U0001F600", "\u200D\U0001F600", 15, "\u200D")}));
 
 // However much is pasted, a box reads no more of it than can fit.
 TEST(FittingInsertionTest, ReadsOnlyWhatCanFit) {
-    const std::string marks = "a" + Repeated("\u0301", 5'000'000); // 10 MB, one character
+    const std::string marks = Repeated("a", "\u0301", 5'000'000); // 10 MB, one character
     EXPECT_EQ(FittingInsertion("", 0, 0, marks, 7).size(), 1 + 31 * 2);
     const std::string digits(10'000'000, '9');
     EXPECT_EQ(FittingInsertion("1", 0, 1, digits, 7), "9999999");
