@@ -6,11 +6,13 @@
 #include "window_cases.h"
 #include "zarvel_version.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <oleacc.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zarvel::win32 {
@@ -43,22 +45,6 @@ RECT ClientOnScreen(HWND window) {
 
 ui::Rect FromRect(const RECT& rect) {
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
-
-// Whether this system lets a program name a control for screen readers
-// (Wine 8 does not implement it).
-bool SupportsAccessibleNameAnnotation(HWND control) {
-    IAccPropServices* services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
-        return false;
-    }
-    const MSAAPROPID property = PROPID_ACC_DESCRIPTION;
-    const HRESULT result = services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT),
-                                                    CHILDID_SELF, property, L"probe");
-    services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property, 1);
-    services->Release();
-    return SUCCEEDED(result);
 }
 
 // The window through its real edit controls: characters as WM_CHAR
@@ -197,9 +183,6 @@ class Win32WindowDriver final : public test::WindowDriver {
     }
     std::optional<std::string> AccessibleName(ui::Control control) override {
         HWND handle = form_.Control(control);
-        if (!SupportsAccessibleNameAnnotation(handle)) {
-            return std::nullopt;
-        }
         IAccessible* accessible = nullptr;
         if (AccessibleObjectFromWindow(handle, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
                                        reinterpret_cast<void**>(&accessible)) != S_OK) {
@@ -341,9 +324,24 @@ TEST(ShowCommand, MaximizedBecomesNormal) {
 
 TEST_F(Form1Test, BoxesHaveAccessibleNames) {
     if (!driver_.AccessibleName(ui::Control::txtAX)) {
-        GTEST_SKIP() << "this system cannot annotate accessible names";
+        GTEST_SKIP() << "this system has no accessible objects for windows";
     }
     ExpectNone(test::CheckAccessibleNames(driver_));
+}
+
+// The labels that name the boxes for screen readers are never drawn.
+TEST_F(Form1Test, AddsNothingVisibleToTheDescription) {
+    std::vector<HWND> described;
+    for (const ui::ControlDescription& control : ui::kControls) {
+        described.push_back(form_.Control(control.id));
+    }
+    for (HWND child = GetWindow(form_.Handle(), GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (std::find(described.begin(), described.end(), child) == described.end()) {
+            EXPECT_FALSE(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)
+                << "a visible window not in the description: " << Utf8FromWide(Text(child));
+        }
+    }
 }
 
 // The window made at each scale, whatever the screen's.
@@ -357,6 +355,106 @@ TEST_P(ScaledLayoutTest, LaysOutAsTheLayoutRowsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, ScaledLayoutTest, testing::Values(96, 120, 144, 192));
+
+// What the window asked of the system to announce its results, and the live
+// region events the system passed on.
+struct Announcements {
+    bool notificationWorks = false;  // as on Windows 10 1709 and later
+    bool liveRegionAccepted = false; // as on Windows 8 and later
+    std::vector<std::pair<HWND, std::wstring>> notifications;
+    std::vector<HWND> liveRegionRequests;
+    std::vector<HWND> liveRegionEvents; // each for the control itself
+};
+
+Announcements* announcements = nullptr; // the running test's
+
+bool RecordNotification(HWND control, const wchar_t* text) {
+    announcements->notifications.emplace_back(control, text);
+    return announcements->notificationWorks;
+}
+
+bool RecordLiveRegionRequest(HWND control) {
+    announcements->liveRegionRequests.push_back(control);
+    return announcements->liveRegionAccepted;
+}
+
+void CALLBACK RecordLiveRegionEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child,
+                                    DWORD, DWORD) {
+    if (object == OBJID_CLIENT && child == CHILDID_SELF) {
+        announcements->liveRegionEvents.push_back(window);
+    }
+}
+
+struct AnnouncementCase {
+    const char* name;
+    bool notificationWorks;
+    bool liveRegionAccepted;
+    bool expectLiveRegion; // asked for, once, when the notification fails
+    bool expectLiveEvents;
+};
+
+// The window with the system's calls recorded; the live region events are
+// the system's own, seen through a hook.
+class AnnouncementTest : public testing::TestWithParam<AnnouncementCase> {
+  protected:
+    void SetUp() override {
+        seen_.notificationWorks = GetParam().notificationWorks;
+        seen_.liveRegionAccepted = GetParam().liveRegionAccepted;
+        announcements = &seen_;
+        hook_ =
+            SetWinEventHook(kLiveRegionChanged, kLiveRegionChanged, nullptr, &RecordLiveRegionEvent,
+                            GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+        ASSERT_NE(hook_, nullptr);
+    }
+    void TearDown() override {
+        if (hook_ != nullptr) {
+            UnhookWinEvent(hook_);
+        }
+        announcements = nullptr;
+    }
+    static std::string ArabicSeparator() { return "\u066B"; }
+
+    static constexpr DWORD kLiveRegionChanged = 0x8019; // EVENT_OBJECT_LIVEREGIONCHANGED
+    static constexpr AnnouncementSystem kRecordingSystem{&RecordNotification,
+                                                         &RecordLiveRegionRequest};
+    Announcements seen_;
+    HWINEVENTHOOK hook_ = nullptr;
+};
+
+TEST_P(AnnouncementTest, AnnouncesEachNewOutputThroughWhatTheSystemHas) {
+    Form1 form(GetModuleHandleW(nullptr), false, 0, &AnnouncementTest::ArabicSeparator,
+               kRecordingSystem);
+    ASSERT_NE(form.Handle(), nullptr);
+    PumpMessages();
+    EXPECT_TRUE(seen_.notifications.empty()) << "announced at load";
+    EXPECT_TRUE(seen_.liveRegionRequests.empty()) << "a live region before any result";
+
+    const auto write = [&](ui::Control box, const wchar_t* text) {
+        SetWindowTextW(form.Control(box), text);
+        PumpMessages(); // delivers the live region events
+    };
+    write(ui::Control::txtBY, L"4");   // (0/1/0)
+    write(ui::Control::txtBY, L"4.0"); // the same output: nothing to say
+    write(ui::Control::txtBX, L"3");   // (0.6/0.8/0), in the user's separator
+    HWND output = form.Control(ui::kOutputBox);
+    const std::vector<std::pair<HWND, std::wstring>> tried{{output, L"(0/1/0)"},
+                                                           {output, L"(0\u066B6/0\u066B8/0)"}};
+    EXPECT_EQ(seen_.notifications, tried);
+    const std::vector<HWND> none;
+    const std::vector<HWND> once{output};
+    const std::vector<HWND> twice{output, output};
+    EXPECT_EQ(seen_.liveRegionRequests, GetParam().expectLiveRegion ? once : none);
+    EXPECT_EQ(seen_.liveRegionEvents, GetParam().expectLiveEvents ? twice : none);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    System, AnnouncementTest,
+    testing::Values(AnnouncementCase{"Notification", true, true, false, false},
+                    AnnouncementCase{"LiveRegionWithoutNotification", false, true, true, true},
+                    AnnouncementCase{"NeitherAccepted", false, false, true, false}),
+    [](const testing::TestParamInfo<AnnouncementCase>& tested) {
+        return std::string(tested.param.name);
+    });
 
 TEST(ProgramFile, CarriesItsVersionAndIcon) {
     const wchar_t* program = L"zarvel-calc.exe"; // the tests run in the program's folder

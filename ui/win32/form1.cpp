@@ -3,6 +3,7 @@
 #include "fitting.h"
 #include "form_description.h"
 #include "form_logic.h"
+#include "hidden_labels.h"
 #include "resource_ids.h"
 #include "zarvel_art_sizes.h"
 
@@ -205,11 +206,12 @@ int ShowCommandWithoutMaximize(int showCommand) {
 }
 
 Form1::Form1(HINSTANCE instance, bool quitOnClose, int dotsPerInch,
-             DecimalSeparatorSource decimalSeparator)
+             DecimalSeparatorSource decimalSeparator, const AnnouncementSystem& announcements)
     : instance_(instance), quitOnClose_(quitOnClose),
       decimalSeparator_(decimalSeparator != nullptr ? decimalSeparator : &UserDecimalSeparator),
-      dotsPerInch_(dotsPerInch > 0 ? dotsPerInch : ScreenDotsPerInch()) {
-    // COM serves the boxes' accessible names to screen readers.
+      dotsPerInch_(dotsPerInch > 0 ? dotsPerInch : ScreenDotsPerInch()), announcer_(announcements) {
+    // COM serves the boxes' accessible names and the output's live region
+    // to screen readers.
     comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     RegisterWindowClass(instance_, &Form1::WindowProcedure);
     const auto& form = ui::kForm;
@@ -325,10 +327,12 @@ bool Form1::BuildControls() {
             break;
         }
     }
-    // Tab follows the z-order: put the focusable controls in their order.
+    // Tab follows the z-order: put the focusable controls in their order,
+    // each just after the hidden label that names it.
     HWND previous = HWND_TOP;
     for (const ui::Control id : ui::kTabOrder) {
         SetWindowPos(Control(id), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        AddHiddenLabel(Control(id), ui::Describe(id).accessibleName);
         previous = Control(id);
     }
     return true;
@@ -357,7 +361,9 @@ std::string Form1::DecimalSeparator() const {
     return decimalSeparator_();
 }
 
-void Form1::AnnounceOutput(std::string_view /*text*/) {}
+void Form1::AnnounceOutput(std::string_view text) {
+    announcer_.Announce(Control(ui::kOutputBox), text);
+}
 
 LRESULT CALLBACK Form1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {

@@ -5,6 +5,7 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include "announcer.h"
 #include "form_description.h"
 #include "form_logic.h"
 
@@ -24,9 +25,11 @@ class Form1 final : private ui::FormView {
     // Handle() is null when the window could not be created.
     // `quitOnClose` ends the message loop when the window is closed;
     // `dotsPerInch` 0 takes the screen's; without a separator source the
-    // regional settings' is used.
+    // regional settings' is used; `announcements` are the system's unless a
+    // test gives its own.
     explicit Form1(HINSTANCE instance, bool quitOnClose = true, int dotsPerInch = 0,
-                   DecimalSeparatorSource decimalSeparator = nullptr);
+                   DecimalSeparatorSource decimalSeparator = nullptr,
+                   const AnnouncementSystem& announcements = SystemAnnouncements());
     ~Form1();
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
@@ -67,6 +70,7 @@ class Form1 final : private ui::FormView {
     int dotsPerInch_ = 96;
     bool comInitialized_ = false;
     std::array<HWND, ui::kControlCount> controls_{};
+    Announcer announcer_;
     ui::Form1Behaviour behaviour_{*this};
 };
 
