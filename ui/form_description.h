@@ -79,6 +79,12 @@ inline constexpr FormDescription kForm{"Form1", "Zarvel Calc - by Pemberlow", 36
 
 inline constexpr int kCoordinateMaxLength = 7;
 
+// The most the output box takes of a paste, in UTF-16 code units: far more
+// than any note a user writes there, the classic default of both toolkits'
+// edits, and a quarter of what keeps the window answering within 100 ms
+// (bench/large-paste and bench/large-paste-linux measure it).
+inline constexpr int kOutputBoxMaxLength = 32767;
+
 // clang-format off
 inline constexpr std::array<ControlDescription, kControlCount> kControls{{
     //                id                   name         index  kind                  left  top   width height caption                     max tab accessible name

@@ -75,6 +75,7 @@ class QtWindowDriver final : public zarvel::test::WindowDriver {
         QApplication::clipboard()->setText(QStringFrom(text));
         QTest::keySequence(Box(box), QKeySequence::Paste);
     }
+    void Undo(Control box) override { QTest::keySequence(Box(box), QKeySequence::Undo); }
 
     std::optional<Control> Focus() override {
         for (const Control id : zarvel::ui::kTabOrder) {

@@ -95,6 +95,8 @@ class Win32WindowDriver final : public test::WindowDriver {
         ASSERT_TRUE(test::SetClipboardText(form_.Handle(), WideFromUtf8(text)));
         SendMessageW(form_.Control(box), WM_PASTE, 0, 0);
     }
+    // Ctrl+Z, as the control receives it.
+    void Undo(ui::Control box) override { SendMessageW(form_.Control(box), WM_CHAR, 0x1A, 1); }
 
     std::optional<ui::Control> Focus() override {
         for (const ui::Control id : ui::kTabOrder) {

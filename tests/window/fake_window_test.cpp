@@ -1,6 +1,7 @@
 // The window cases against the shared behaviour alone, through a fake window
 // that edits its boxes the way the toolkits' single-line text boxes do: a
 // caret and a selection in UTF-16 code units, the focus moving in tab order.
+#include "coordinate_text.h"
 #include "form_logic.h"
 #include "unicode_text.h"
 #include "window_cases.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zarvel::test {
@@ -47,7 +49,8 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
         if (box == ui::kOutputBox) {
             ++recomputes_;
         }
-        // As the toolkits do: the caret to the end, nothing selected.
+        // As the toolkits do: the caret to the end, nothing selected, no undo.
+        boxes_[ui::IndexOf(box)].undo.reset();
         Change(box, std::string(text), Utf16Length(text));
     }
     void PlaceCaret(Control box, std::size_t utf16Offset) override {
@@ -79,7 +82,11 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
         return std::min(selected.anchor, selected.caret) == 0 &&
                std::max(selected.anchor, selected.caret) == Utf16Length(selected.text);
     }
-    void TypeCharacter(Control box, std::string_view character) override { Insert(box, character); }
+    void TypeCharacter(Control box, std::string_view character) override {
+        // Characters typed one after another are one step for Undo.
+        Insert(box, character, typing_ != box);
+        typing_ = box;
+    }
     void Backspace(Control box) override {
         Box& edited = boxes_[ui::IndexOf(box)];
         std::size_t from = std::min(edited.anchor, edited.caret);
@@ -92,11 +99,22 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
             const std::size_t bytes = BytesBeforeUtf16(edited.text, from);
             from -= Utf16Length(Characters(edited.text.substr(0, bytes)).back());
         }
+        typing_.reset();
+        edited.undo = edited.text;
         Replace(box, from, to, "");
     }
     // A line break ends what a single-line box takes of a paste.
     void Paste(Control box, std::string_view text) override {
-        Insert(box, text.substr(0, text.find_first_of("\r\n")));
+        typing_.reset();
+        Insert(box, text.substr(0, text.find_first_of("\r\n")), true);
+    }
+    void Undo(Control box) override {
+        typing_.reset();
+        Box& edited = boxes_[ui::IndexOf(box)];
+        if (edited.undo) {
+            std::string previous = *std::exchange(edited.undo, std::nullopt);
+            Change(box, previous, Utf16Length(previous));
+        }
     }
 
     // WindowDriver: focus and the window
@@ -158,17 +176,31 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
   private:
     struct Box {
         std::string text;
-        std::size_t anchor = 0; // the selection runs from here to the caret
-        std::size_t caret = 0;  // both in UTF-16 code units
+        std::size_t anchor = 0;          // the selection runs from here to the caret
+        std::size_t caret = 0;           // both in UTF-16 code units
+        std::optional<std::string> undo; // the text before the last edit
     };
 
-    // Typed or pasted text replaces the selection, or goes in at the caret,
-    // whole, as into a box with no limit of its own: the behaviour keeps
-    // the box to its length.
-    void Insert(Control box, std::string_view inserted) {
-        const Box& edited = boxes_[ui::IndexOf(box)];
-        Replace(box, std::min(edited.anchor, edited.caret), std::max(edited.anchor, edited.caret),
-                inserted);
+    // Typed or pasted text replaces the selection, or goes in at the caret;
+    // of a coordinate box's, only what fits, as the front ends refuse the
+    // rest before it enters the box.
+    void Insert(Control box, std::string_view inserted, bool newUndoStep) {
+        Box& edited = boxes_[ui::IndexOf(box)];
+        const std::size_t from = std::min(edited.anchor, edited.caret);
+        const std::size_t to = std::max(edited.anchor, edited.caret);
+        std::string_view kept = inserted;
+        if (const int maxLength = ui::Describe(box).maxLength; maxLength > 0) {
+            kept = ui::FittingInsertion(edited.text, BytesBeforeUtf16(edited.text, from),
+                                        BytesBeforeUtf16(edited.text, to), inserted,
+                                        static_cast<std::size_t>(maxLength));
+            if (kept.empty() && !inserted.empty() && from == to) {
+                return; // refused: nothing fits, nothing is replaced
+            }
+        }
+        if (newUndoStep) {
+            edited.undo = edited.text;
+        }
+        Replace(box, from, to, kept);
     }
 
     void Replace(Control box, std::size_t from, std::size_t to, std::string_view inserted) {
@@ -194,6 +226,7 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
     std::string separator_;
     std::array<Box, ui::kControlCount> boxes_{};
     std::optional<Control> focus_;
+    std::optional<Control> typing_; // the box characters were last typed into
     int recomputes_ = 0;
     std::vector<std::string> announcements_;
     ui::Form1Behaviour behaviour_{*this};

@@ -11,7 +11,22 @@ namespace zarvel::test {
 
 using ui::Control;
 
+namespace {
+
+// `start`, then `piece` `times` times.
+std::string Repeated(std::string_view start, std::string_view piece, std::size_t times) {
+    std::string text(start);
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+} // namespace
+
 const std::vector<WindowCase>& WindowCases() {
+    static const std::string letterWithFortyMarks = Repeated("a", "\u0301", 40);
+    static const std::string letterWithThirtyOneMarks = Repeated("a", "\u0301", 31);
     static const std::vector<WindowCase> cases{
         {"minus_passes_through_zero",
          ".",
@@ -185,9 +200,46 @@ const std::vector<WindowCase>& WindowCases() {
          ".",
          {{Edit::Write, Control::txtBX, "1234567", {"(1/0/0)"}, "1234567"},
           {Edit::TypeAt, Control::txtBX, "9", {"(1/0/0)"}, "1234567", 3, 3}}},
+        // What the box refuses never enters it, so its own undo takes back
+        // the last edit it accepted.
+        {"undo_after_a_refused_eighth_character",
+         ".",
+         {{Edit::TypeOver, Control::txtBX, "12345678", {"(1/0/0)"}, "1234567"},
+          {Edit::Undo, Control::txtBX, "", {"(0/0/0)"}, "0"}}},
+        {"undo_after_a_cut_paste",
+         ".",
+         {{Edit::PasteOver, Control::txtBX, "123456789", {"(1/0/0)"}, "1234567"},
+          {Edit::Undo, Control::txtBX, "", {"(0/0/0)"}, "0"}}},
+        // A paste keeps its own first characters, however the replaced text
+        // ended.
+        {"paste_over_a_selected_zero",
+         ".",
+         {{Edit::PasteOver, Control::txtBX, "123456780", {"(1/0/0)"}, "1234567", kAtEnd, 7}}},
+        {"paste_over_a_selection_ending_as_the_paste_does",
+         ".",
+         {{Edit::Write, Control::txtBX, "12", {"(1/0/0)"}, "12"},
+          {Edit::PasteOver, Control::txtBX, "3456789012", {"(1/0/0)"}, "3456789"}}},
+        // Marks that show nothing count for nothing: the box shows 12, so 12
+        // it is.
+        {"marks_before_and_inside_a_number",
+         ".",
+         {{Edit::Write, Control::txtAX, "5", {"(-1/0/0)"}, "5"},
+          {Edit::PasteOver, Control::txtBX, "\u200F12", {"(1/0/0)"}, "\u200F12"},
+          {Edit::PasteOver, Control::txtBX, "1\u200D2", {"(1/0/0)"}, "1\u200D2"},
+          {Edit::PasteOver, Control::txtBX, "\u202E1\u200B2", {"(1/0/0)"}, "\u202E1\u200B2"},
+          {Edit::PasteOver, Control::txtBX, "1\uFEFF2", {"(1/0/0)"}, "1\uFEFF2"}}},
+        // One character of a box keeps at most 32 code points.
+        {"huge_character_is_cut",
+         ".",
+         {{Edit::PasteOver,
+           Control::txtBX,
+           letterWithFortyMarks,
+           {"(0/0/0)"},
+           letterWithThirtyOneMarks}}},
     };
     return cases;
 }
+
 const std::vector<FocusCase>& FocusCases() {
     using enum FocusAction;
     static const std::vector<FocusCase> cases{
@@ -329,8 +381,12 @@ std::string EditName(Edit edit) {
         return "type at";
     case Edit::PasteAt:
         return "paste at";
+    case Edit::PasteOver:
+        return "paste over";
     case Edit::Backspace:
         return "backspace at";
+    case Edit::Undo:
+        return "undo in";
     }
     return "?";
 }
@@ -428,7 +484,8 @@ std::vector<std::string> RunWindowCase(WindowDriver& window, const WindowCase& w
     for (const Step& step : windowCase.steps) {
         std::ostringstream prefix;
         prefix << EditName(step.edit);
-        if (step.edit != Edit::Write && step.edit != Edit::TypeOver) {
+        if (step.edit == Edit::TypeAt || step.edit == Edit::PasteAt ||
+            step.edit == Edit::Backspace) {
             prefix << ' ' << Where(step.at) << " of";
         }
         prefix << ' ' << NameOf(step.box) << " \"" << step.text << "\": ";
@@ -457,9 +514,16 @@ std::vector<std::string> RunWindowCase(WindowDriver& window, const WindowCase& w
             caretAt();
             window.Paste(step.box, step.text);
             break;
+        case Edit::PasteOver:
+            window.SelectAll(step.box);
+            window.Paste(step.box, step.text);
+            break;
         case Edit::Backspace:
             caretAt();
             window.Backspace(step.box);
+            break;
+        case Edit::Undo:
+            window.Undo(step.box);
             break;
         }
         if (step.outputs.size() > 1 && step.outputs.size() == outputs.size()) {

@@ -24,7 +24,9 @@ enum class Edit {
     TypeOver,  // select the box's whole text and type over it, key by key
     TypeAt,    // put the caret at `at` and type key by key
     PasteAt,   // put the caret at `at` and paste
+    PasteOver, // select the box's whole text and paste over it
     Backspace, // put the caret at `at` and press Backspace once
+    Undo,      // Ctrl+Z in the box
 };
 
 struct Step {
@@ -129,6 +131,7 @@ class WindowDriver {
     virtual void TypeCharacter(ui::Control box, std::string_view character) = 0;
     virtual void Backspace(ui::Control box) = 0;
     virtual void Paste(ui::Control box, std::string_view text) = 0;
+    virtual void Undo(ui::Control box) = 0;
 
     // Focus and the window's state.
     virtual std::optional<ui::Control> Focus() = 0;

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "coordinate_box.h"
 #include "fitting.h"
 #include "program_art.h"
 
@@ -69,10 +70,16 @@ QWidget* CreateControl(const ControlDescription& control, QWidget* parent) {
         widget = new QLabel(QStringFrom(control.caption), parent);
         break;
     case ControlKind::TextBox: {
-        auto* box = new QLineEdit(parent);
-        // Qt counts UTF-16 code units, which would split a character; the
-        // shared behaviour keeps a coordinate box to its seven characters.
-        box->setMaxLength(std::numeric_limits<int>::max());
+        // A coordinate box refuses what does not fit as it is typed or
+        // pasted; Qt's own length limit would count UTF-16 code units and
+        // split characters.
+        QLineEdit* box =
+            control.maxLength > 0
+                ? new CoordinateBox(static_cast<std::size_t>(control.maxLength), parent)
+                : new QLineEdit(parent);
+        if (control.maxLength == 0) {
+            box->setMaxLength(zarvel::ui::kOutputBoxMaxLength);
+        }
         box->setAccessibleName(QStringFrom(control.accessibleName));
         widget = box;
         break;

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "coordinate_box.h"
 #include "fitting.h"
 #include "form_description.h"
 #include "form_logic.h"
@@ -311,10 +312,17 @@ bool Form1::BuildControls() {
             break;
         }
         case ControlKind::TextBox: {
-            // No limit from the control, which counts UTF-16 code units and
-            // would split a character; the shared behaviour keeps a
-            // coordinate box to its seven characters.
-            SendMessageW(handle, EM_LIMITTEXT, 0, 0);
+            if (control.maxLength > 0) {
+                // No limit from the control, which counts UTF-16 code units
+                // and would split a character: the box refuses what does not
+                // fit as it is typed or pasted.
+                SendMessageW(handle, EM_LIMITTEXT, 0, 0);
+                if (!LimitCoordinateBox(handle, static_cast<std::size_t>(control.maxLength))) {
+                    return false;
+                }
+            } else {
+                SendMessageW(handle, EM_LIMITTEXT, ui::kOutputBoxMaxLength, 0);
+            }
             // The font's default margins would leave seven digits no room;
             // the sunken edge keeps the text off the border.
             SendMessageW(handle, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);

@@ -1,0 +1,138 @@
+#include "coordinate_box.h"
+
+#include "coordinate_text.h"
+#include "form1.h"
+#include "unicode_text.h"
+
+#include <commctrl.h>
+#include <string>
+
+namespace zarvel::win32 {
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+
+struct BoxState {
+    std::size_t maxCharacters;
+    wchar_t pendingHighSurrogate = 0; // the first half of a character typed in two
+};
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// What of `inserted` the box takes in place of its selection.
+std::wstring FittingPart(HWND edit, std::wstring_view inserted, std::size_t maxCharacters) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::string text = Utf8FromWide(WindowText(edit));
+    const std::string utf8 = Utf8FromWide(inserted);
+    const std::string_view kept =
+        ui::FittingInsertion(text, ui::unicode::Utf8OffsetOfUtf16(text, start),
+                             ui::unicode::Utf8OffsetOfUtf16(text, end), utf8, maxCharacters);
+    return WideFromUtf8(kept);
+}
+
+bool HasSelection(HWND edit) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start != end;
+}
+
+// The clipboard's text, only as much of it as can matter: a box takes its
+// first characters only, each of at most kMostCodePointsInACharacter code
+// points, two of them perhaps joining the text around.
+std::wstring ClipboardHead(HWND owner, std::size_t maxCharacters) {
+    std::wstring head;
+    if (!OpenClipboard(owner)) {
+        return head;
+    }
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+            const std::size_t most = 2 * ui::kMostCodePointsInACharacter * (maxCharacters + 2);
+            const std::size_t size = GlobalSize(data) / sizeof(wchar_t);
+            std::size_t length = 0;
+            while (length < size && length < most && text[length] != L'\0') {
+                ++length;
+            }
+            if (length > 0 && IS_HIGH_SURROGATE(text[length - 1])) {
+                --length;
+            }
+            head.assign(text, length);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return head;
+}
+
+LRESULT CALLBACK CoordinateBoxProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR /*id*/, DWORD_PTR data) {
+    auto* state = reinterpret_cast<BoxState*>(data);
+    switch (message) {
+    case WM_CHAR: {
+        const auto unit = static_cast<wchar_t>(wParam);
+        if (unit < L' ' || unit == 0x7F) {
+            break; // Backspace, Ctrl+Z, Ctrl+V and the like: the control's own
+        }
+        if (IS_HIGH_SURROGATE(unit)) {
+            state->pendingHighSurrogate = unit; // decided with its second half
+            return 0;
+        }
+        std::wstring typed(1, unit);
+        if (IS_LOW_SURROGATE(unit) && state->pendingHighSurrogate != 0) {
+            typed.insert(typed.begin(), state->pendingHighSurrogate);
+        }
+        state->pendingHighSurrogate = 0;
+        if (FittingPart(edit, typed, state->maxCharacters) != typed) {
+            MessageBeep(MB_OK); // as the control's own limit does
+            return 0;
+        }
+        for (const wchar_t part : typed) {
+            DefSubclassProc(edit, WM_CHAR, part, lParam);
+        }
+        return 0;
+    }
+    case WM_PASTE: {
+        if ((GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0) {
+            return 0;
+        }
+        const std::wstring pasted = ClipboardHead(edit, state->maxCharacters);
+        const std::wstring kept = FittingPart(edit, pasted, state->maxCharacters);
+        if (kept.empty() && !HasSelection(edit)) {
+            if (!pasted.empty()) {
+                MessageBeep(MB_OK);
+            }
+            return 0;
+        }
+        SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
+        return 0;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(edit, &CoordinateBoxProcedure, kSubclassId);
+        delete state;
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+} // namespace
+
+bool LimitCoordinateBox(HWND edit, std::size_t maxCharacters) {
+    auto* state = new BoxState{maxCharacters};
+    if (!SetWindowSubclass(edit, &CoordinateBoxProcedure, kSubclassId,
+                           reinterpret_cast<DWORD_PTR>(state))) {
+        delete state;
+        return false;
+    }
+    return true;
+}
+
+} // namespace zarvel::win32
