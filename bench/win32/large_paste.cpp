@@ -3,6 +3,8 @@
 // in the same font that runs none of the program's code: what the difference
 // shows is ours, the rest is the system's edit control (under Wine, and its
 // emulator here). The first size also pays for loading the text layout code.
+// Then 10 MB pasted into a coordinate box and into the output box, which
+// take only what they hold.
 //   large_paste.exe [CHARACTERS...]   (default 4000 16000 150000)
 #include "clipboard_text.h"
 #include "form1.h"
@@ -86,6 +88,21 @@ int main(int argc, char* argv[]) {
         DestroyWindow(bare);
         std::printf("%10zu  %12.3f s %10.3f s   %12.3f s %10.3f s (+ %.3f s to replace its text)\n",
                     size, windowPaste, windowEdit, barePaste, bareEdit, bareReplace);
+    }
+
+    std::wstring tenMegabytes(5 * 1024 * 1024, L'\0'); // UTF-16 units
+    for (std::size_t i = 0; i < tenMegabytes.size(); ++i) {
+        tenMegabytes[i] = i % 7 == 6 ? L' ' : static_cast<wchar_t>(L'0' + i % 10);
+    }
+    std::printf("10 MB pasted into   paste, next edit\n");
+    for (const zarvel::ui::Control box : {zarvel::ui::Control::txtAX, zarvel::ui::kOutputBox}) {
+        zarvel::win32::Form1 form(instance, false);
+        form.Show(SW_SHOWNORMAL);
+        const auto [paste, edit] =
+            PasteThenEdit(form.Handle(), form.Control(box),
+                          form.Control(zarvel::ui::Control::txtBX), tenMegabytes);
+        std::printf("%-18s %8.3f s %8.3f s\n", std::string(zarvel::ui::Describe(box).name).c_str(),
+                    paste, edit);
     }
     return 0;
 }
