@@ -3,6 +3,7 @@
 #include "coordinate_text.h"
 #include "currency.h"
 #include "direction.h"
+#include "unicode_text.h"
 
 namespace zarvel::ui {
 
@@ -15,12 +16,31 @@ std::string OutputText(const CoordinateTexts& coordinates, std::string_view deci
     }
 }
 
+std::string OutputDecimalSeparator(std::string_view regional) {
+    if (regional.empty() || unicode::VisibleCharacterCount(regional) != 1) {
+        return ".";
+    }
+    const unicode::DecodedCodePoint first = unicode::CodePointAt(regional, 0);
+    const char32_t symbol = first.value;
+    // Controls, spaces of every width and marks that show nothing.
+    const bool invisible = symbol <= U' ' || (symbol >= 0x7F && symbol <= 0xA0) ||
+                           symbol == 0x1680 || (symbol >= 0x2000 && symbol <= 0x200A) ||
+                           symbol == 0x2028 || symbol == 0x2029 || symbol == 0x202F ||
+                           symbol == 0x205F || symbol == 0x3000 ||
+                           unicode::IsFormatCharacter(symbol);
+    const bool ownCharacter = symbol == U'/' || symbol == U'(' || symbol == U')' || symbol == U'-';
+    if (!first.valid || invisible || ownCharacter || unicode::DecimalDigitValue(symbol)) {
+        return ".";
+    }
+    return std::string(regional);
+}
+
 void RecalcDirection(FormView& view) {
     CoordinateTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         texts[i] = ReadableCoordinate(view.Text(kCoordinateBoxes[i]));
     }
-    view.SetText(kOutputBox, OutputText(texts, view.DecimalSeparator()));
+    view.SetText(kOutputBox, OutputText(texts, OutputDecimalSeparator(view.DecimalSeparator())));
 }
 
 void Form1Behaviour::Form_Load() {

@@ -45,6 +45,13 @@ using CoordinateTexts = std::array<std::string, 6>;
 // direction never stands as if it were the answer.
 std::string OutputText(const CoordinateTexts& coordinates, std::string_view decimalSeparator);
 
+// The decimal separator the output writes for the regional settings' one:
+// that one when it reads as a single symbol of its own, otherwise ".", the
+// point the program's number reading takes. An empty separator, one of
+// several characters, an invisible one, a digit or one of the output's own
+// characters ('/', '(', ')', '-') would make the three components unreadable.
+std::string OutputDecimalSeparator(std::string_view regional);
+
 // Reads the six coordinate boxes afresh and writes the output box.
 void RecalcDirection(FormView& view);
 

@@ -300,6 +300,34 @@ TEST(FakeWindow, WritesTheSeparatorItIsGiven) {
     }
 }
 
+// What the output writes for the regional separator: the separator itself
+// only where it reads as one symbol that the output uses for nothing else.
+TEST(OutputDecimalSeparator, KeepsOnlyAnUnambiguousSymbol) {
+    const std::vector<std::pair<std::string_view, std::string_view>> rows{
+        {".", "."},
+        {",", ","},
+        {"\u066B", "\u066B"},   // Arabic decimal separator
+        {"\u00B7", "\u00B7"},   // middle dot
+        {",\u0301", ",\u0301"}, // a mark on it keeps it one symbol
+        {"", "."},
+        {"/", "."},
+        {"(", "."},
+        {")", "."},
+        {"-", "."},
+        {"5", "."},
+        {"\u0665", "."}, // an Arabic-Indic digit
+        {",,", "."},
+        {"\u066B\u066B\u066B", "."},
+        {" ", "."},
+        {"\u202F", "."}, // narrow no-break space
+        {"\u200F", "."}, // right-to-left mark
+        {"\xFF", "."},   // not UTF-8
+    };
+    for (const auto& [regional, expected] : rows) {
+        EXPECT_EQ(ui::OutputDecimalSeparator(regional), expected) << "for \"" << regional << '"';
+    }
+}
+
 class WindowCaseTest : public testing::TestWithParam<WindowCase> {};
 
 TEST_P(WindowCaseTest, BehavesAsTheTableSays) {

@@ -112,6 +112,29 @@ const std::vector<WindowCase>& WindowCases() {
           // Typed numbers take only '.' as their decimal point: "0,5" is 0.
           {Edit::TypeOver, Control::txtBY, "0,5", {"(1/0/0)", "(1/0/0)", "(1/0/0)"}, "0,5"},
           {Edit::TypeOver, Control::txtBY, "0.5", {"(1/0/0)", "(1/0/0)", "(0,99/0,16/0)"}, "0.5"}}},
+        // A regional separator that would read as part of the output's own
+        // structure, or as no single symbol, gives way to '.': three
+        // components, never five.
+        {"slash_separator_gives_way_to_a_point",
+         "/",
+         {{Edit::Write, Control::txtBX, "3", {"(1/0/0)"}, "3"},
+          {Edit::Write, Control::txtBY, "-4", {"(0.6/-0.8/0)"}, "-4"}}},
+        {"opening_parenthesis_separator_gives_way_to_a_point",
+         "(",
+         {{Edit::Write, Control::txtBX, "3", {"(1/0/0)"}, "3"},
+          {Edit::Write, Control::txtBY, "4", {"(0.6/0.8/0)"}, "4"}}},
+        {"closing_parenthesis_separator_gives_way_to_a_point",
+         ")",
+         {{Edit::Write, Control::txtBX, "3", {"(1/0/0)"}, "3"},
+          {Edit::Write, Control::txtBY, "4", {"(0.6/0.8/0)"}, "4"}}},
+        {"empty_separator_gives_way_to_a_point",
+         "",
+         {{Edit::Write, Control::txtBX, "3", {"(1/0/0)"}, "3"},
+          {Edit::Write, Control::txtBY, "4", {"(0.6/0.8/0)"}, "4"}}},
+        {"two_character_separator_gives_way_to_a_point",
+         ",,",
+         {{Edit::Write, Control::txtBX, "3", {"(1/0/0)"}, "3"},
+          {Edit::Write, Control::txtBY, "4", {"(0.6/0.8/0)"}, "4"}}},
         // Numbers as other keyboards and pasted text write them.
         {"persian_digits",
          ".",
