@@ -356,7 +356,171 @@ TEST_P(ScaledLayoutTest, LaysOutAsTheLayoutRowsSay) {
     ExpectNone(test::CheckLayout(driver));
 }
 
+// A box's line of text stands in its middle, not at its top, however much
+// taller than the text the box is at the scale.
+TEST_P(ScaledLayoutTest, CentresEachBoxsLine) {
+    Form1 form(GetModuleHandleW(nullptr), false, GetParam());
+    ASSERT_NE(form.Handle(), nullptr);
+    for (const ui::ControlDescription& control : ui::kControls) {
+        if (control.kind != ui::ControlKind::TextBox) {
+            continue;
+        }
+        HWND box = form.Control(control.id);
+        RECT outer{};
+        GetWindowRect(box, &outer);
+        POINT clientTop{0, 0};
+        ClientToScreen(box, &clientTop);
+        HDC context = GetDC(box);
+        const HGDIOBJ previous =
+            SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(context, &metrics);
+        SelectObject(context, previous);
+        ReleaseDC(box, context);
+        RECT room{};
+        SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+        const int edge = GetSystemMetrics(SM_CYEDGE);
+        const int lineTop = clientTop.y + room.top;
+        const int above = lineTop - (outer.top + edge);
+        const int below = (outer.bottom - edge) - (lineTop + metrics.tmHeight);
+        EXPECT_LE(std::abs(above - below), 1)
+            << control.name << ": " << above << " px above the line, " << below << " below";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, ScaledLayoutTest, testing::Values(96, 120, 144, 192));
+
+// Everything of the window's layout that a scale decides: each control's
+// place, the font, each box's text room and margins, the picture and the
+// client area; one line each, so that a difference names what moved.
+std::vector<std::string> LayoutOf(Form1& form) {
+    std::vector<std::string> lines;
+    const auto line = [&](const std::string& what, long first, long second) {
+        lines.push_back(what + ": " + std::to_string(first) + ", " + std::to_string(second));
+    };
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    line("client area", client.right, client.bottom);
+    for (const ui::ControlDescription& control : ui::kControls) {
+        HWND handle = form.Control(control.id);
+        const std::string name(control.name);
+        RECT place{};
+        GetWindowRect(handle, &place);
+        MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&place), 2);
+        line(name + " top-left", place.left, place.top);
+        line(name + " size", place.right - place.left, place.bottom - place.top);
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)), sizeof(font),
+                   &font);
+        line(name + " font height and weight", font.lfHeight, font.lfWeight);
+        if (control.kind == ui::ControlKind::TextBox) {
+            RECT room{};
+            SendMessageW(handle, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+            line(name + " text room left and width", room.left, room.right - room.left);
+            RECT outer{};
+            GetWindowRect(handle, &outer);
+            POINT lineTop{0, room.top};
+            ClientToScreen(handle, &lineTop);
+            line(name + " line top", lineTop.y - outer.top, 0);
+            const auto margins = static_cast<DWORD>(SendMessageW(handle, EM_GETMARGINS, 0, 0));
+            line(name + " margins", LOWORD(margins), HIWORD(margins));
+        }
+    }
+    const auto picture = reinterpret_cast<HBITMAP>(
+        SendMessageW(form.Control(ui::kPicture), STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP bitmap{};
+    GetObjectW(picture, sizeof(bitmap), &bitmap);
+    line("picture", bitmap.bmWidth, bitmap.bmHeight);
+    return lines;
+}
+
+ui::Rect WindowPlace(HWND window) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    return FromRect(frame);
+}
+
+std::string Described(const ui::Rect& rect) {
+    return std::to_string(rect.width) + "x" + std::to_string(rect.height) + " at (" +
+           std::to_string(rect.left) + "," + std::to_string(rect.top) + ")";
+}
+
+// How the system suggests the new place: of the exact size, as after the
+// window's answer to WM_GETDPISCALEDSIZE, or the old frame scaled.
+enum class Suggested { ExactSize, ScaledFrame };
+
+// The system moves the window to a monitor of another scale: it is then
+// laid out as a window started at that scale, at the suggested place.
+class DpiChangeTest : public testing::TestWithParam<Suggested> {};
+
+TEST_P(DpiChangeTest, LaysOutAsAWindowStartedAtTheNewScale) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    Form1 form(instance, false, 96);
+    ASSERT_NE(form.Handle(), nullptr);
+    form.Show(SW_SHOWNORMAL);
+    int before = 96;
+    for (const int dotsPerInch : {144, 96, 192, 144, 96}) {
+        SCOPED_TRACE(std::to_string(before) + " to " + std::to_string(dotsPerInch) + " dpi");
+        Form1 started(instance, false, dotsPerInch);
+        ASSERT_NE(started.Handle(), nullptr);
+        // Where the window started at that scale stands, which the layout
+        // rows name, and so elsewhere than before.
+        const ui::Rect expected = WindowPlace(started.Handle());
+        RECT suggested{expected.left, expected.top, expected.left + expected.width,
+                       expected.top + expected.height};
+        if (GetParam() == Suggested::ScaledFrame) {
+            const ui::Rect old = WindowPlace(form.Handle());
+            suggested.right = suggested.left + MulDiv(old.width, dotsPerInch, before);
+            suggested.bottom = suggested.top + MulDiv(old.height, dotsPerInch, before);
+        }
+
+        SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dotsPerInch, dotsPerInch),
+                     reinterpret_cast<LPARAM>(&suggested));
+        PumpMessages();
+
+        EXPECT_EQ(form.DotsPerInch(), dotsPerInch);
+        EXPECT_EQ(LayoutOf(form), LayoutOf(started));
+        EXPECT_EQ(Described(WindowPlace(form.Handle())), Described(expected));
+        Win32WindowDriver driver(form);
+        ExpectNone(test::CheckLayout(driver)); // the rows of the new scale
+        before = dotsPerInch;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Suggested, DpiChangeTest,
+                         testing::Values(Suggested::ExactSize, Suggested::ScaledFrame),
+                         [](const testing::TestParamInfo<Suggested>& tested) {
+                             return std::string(tested.param == Suggested::ExactSize
+                                                    ? "ExactSize"
+                                                    : "ScaledFrame");
+                         });
+
+// Asked its size at another scale before a move there, the window answers
+// with the client area of that scale inside the frame the system draws there.
+TEST(DpiScaledSize, IsTheClientAreaAtTheNewScaleInItsFrame) {
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    const auto adjustForDpi = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (adjustForDpi == nullptr) {
+        GTEST_SKIP() << "this system has no per-monitor scales";
+    }
+    Form1 form(GetModuleHandleW(nullptr), false, 96);
+    ASSERT_NE(form.Handle(), nullptr);
+    const auto style = static_cast<DWORD>(GetWindowLongW(form.Handle(), GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongW(form.Handle(), GWL_EXSTYLE));
+    for (const test::ClientAreaRow& row : test::ClientAreaRows()) {
+        RECT frame{0, 0, 0, 0};
+        ASSERT_TRUE(
+            adjustForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(row.dotsPerInch)));
+        SIZE size{1, 1};
+        constexpr UINT kGetDpiScaledSize = 0x02E4;
+        EXPECT_TRUE(SendMessageW(form.Handle(), kGetDpiScaledSize,
+                                 static_cast<WPARAM>(row.dotsPerInch),
+                                 reinterpret_cast<LPARAM>(&size)));
+        EXPECT_EQ(size.cx - (frame.right - frame.left), row.pixels.width) << row.dotsPerInch;
+        EXPECT_EQ(size.cy - (frame.bottom - frame.top), row.pixels.height) << row.dotsPerInch;
+    }
+}
 
 // What the window asked of the system to announce its results, and the live
 // region events the system passed on.

@@ -2,7 +2,8 @@
 """Reads the manifest out of a built .exe's resources and checks what Windows
 takes from it: the program's version, no elevation and no file or registry
 virtualisation (asInvoker, uiAccess false), version 6 common controls and
-system DPI awareness.
+per-monitor (v2) DPI awareness, with the older per-monitor and system
+awareness as the fallbacks of older systems.
 
 Usage: check_manifest.py PROGRAM.exe EXPECTED_VERSION (e.g. 1.3.0.0)
 """
@@ -17,6 +18,7 @@ RESOURCE_DIRECTORY_INDEX = 2
 
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
+DPI_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
 DPI_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 
 
@@ -88,8 +90,12 @@ def main() -> int:
         failures.append("no dependency on version 6.0.0.0 of the common controls")
 
     awareness = [element.text for element in assembly.iter(f"{DPI_2016}dpiAwareness")]
-    if awareness != ["system"]:
-        failures.append(f"dpiAwareness is {awareness}, not ['system']")
+    if awareness != ["PerMonitorV2, PerMonitor"]:
+        failures.append(f"dpiAwareness is {awareness}, not ['PerMonitorV2, PerMonitor']")
+    # Per monitor on Windows 8.1, system-wide before it.
+    legacy = [element.text for element in assembly.iter(f"{DPI_2005}dpiAware")]
+    if legacy != ["true/pm"]:
+        failures.append(f"dpiAware is {legacy}, not ['true/pm']")
 
     for failure in failures:
         print(f"FAIL: {program}: {failure}", file=sys.stderr)

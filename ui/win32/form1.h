@@ -10,6 +10,7 @@
 #include "form_logic.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <windows.h>
@@ -24,7 +25,7 @@ class Form1 final : private ui::FormView {
     // Creates the window hidden, with its controls, and runs the load step;
     // Handle() is null when the window could not be created.
     // `quitOnClose` ends the message loop when the window is closed;
-    // `dotsPerInch` 0 takes the screen's; without a separator source the
+    // `dotsPerInch` 0 takes the monitor's; without a separator source the
     // regional settings' is used; `announcements` are the system's unless a
     // test gives its own.
     explicit Form1(HINSTANCE instance, bool quitOnClose = true, int dotsPerInch = 0,
@@ -44,6 +45,8 @@ class Form1 final : private ui::FormView {
 
     HWND Handle() const { return window_; }
     HWND Control(ui::Control id) const { return controls_[ui::IndexOf(id)]; }
+    // The scale the window is laid out for: the one it was made for until
+    // the system moves it to a monitor of another scale (WM_DPICHANGED).
     int DotsPerInch() const { return dotsPerInch_; }
 
   private:
@@ -51,6 +54,12 @@ class Form1 final : private ui::FormView {
                                             LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool BuildControls();
+    // Places every control from the description at dotsPerInch_, in a font
+    // and picture chosen for it; false when the font cannot be made.
+    bool ApplyLayout();
+    // Moves the window's top-left corner to `topLeft` and gives it the
+    // description's client area at dotsPerInch_.
+    void PlaceWindow(POINT topLeft);
     int Pixels(int twips) const;
 
     std::string Text(ui::Control box) const override;
@@ -68,6 +77,10 @@ class Form1 final : private ui::FormView {
     HBITMAP picture_ = nullptr;
     HWND lastFocusedBox_ = nullptr; // given back when the window is active again
     int dotsPerInch_ = 96;
+    bool followsMonitor_ = false; // no scale given: the monitor's
+    // The outer size PlaceWindow is giving the window, which WM_GETMINMAXINFO
+    // lets through; otherwise the window keeps the size it has.
+    std::optional<SIZE> sizing_;
     bool comInitialized_ = false;
     std::array<HWND, ui::kControlCount> controls_{};
     Announcer announcer_;
