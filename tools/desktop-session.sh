@@ -8,8 +8,12 @@
 #
 #   desktop_session_x11 [WIDTHxHEIGHTxDEPTH]  Xvfb (1024x768x24); exports DISPLAY
 #   desktop_session_wm openbox [CONFIG.xml]   a window manager on that X server
+#   desktop_session_wm i3  i3 (no bar, title bars drawn), i3-msg talks to it
 #   desktop_session_wayland weston [headless] weston as a window of that X
 #                          server, or headless; exports WAYLAND_DISPLAY
+#   desktop_session_wayland sway [scale=N] [xwayland]  sway headless, one
+#                          1600x1000 output at scale N (1), with XWayland
+#                          (exports its DISPLAY); exports SWAYSOCK for swaymsg
 #   desktop_session_bus    a session bus; exports DBUS_SESSION_BUS_ADDRESS
 #   desktop_session_spawn NAME COMMAND...  a process of the session, in the
 #                          background, output in $desktop_session_dir/NAME.log,
@@ -21,6 +25,23 @@
 #                          wmctrl) and returns once the screen has settled;
 #                          with --changed, something must have been drawn
 #   desktop_session_await_bus_name NAME  waits until NAME is on the bus
+#   desktop_session_xsettings CONFIG  an XSETTINGS manager (xsettingsd) on the X
+#                          server, publishing what CONFIG names (such as
+#                          Net/ThemeName "Adwaita-dark"), as Xfce, MATE and
+#                          Cinnamon publish theirs; returns once it owns the
+#                          screen's settings; pid in desktop_session_pid
+#                          (SIGHUP has it read CONFIG again)
+#   desktop_session_speech speech-dispatcher whose only voice appends each
+#                          utterance as a line to $desktop_session_speech_file;
+#                          exports SPEECHD_ADDRESS
+#   desktop_session_screen_reader  Orca, speaking through desktop_session_speech
+#                          (started here when it is not), on the session bus;
+#                          returns once it has said that it is on
+#   desktop_session_await_speech REGEX  reads what was said after the lines read
+#                          before, until a line matches REGEX (extended); 1 if
+#                          none does in time; all lines read are in
+#                          desktop_session_heard, those of this wait in
+#                          desktop_session_heard_now
 # A component that is missing is a missing prerequisite (skipped in CTest,
 # failing under CI=true); one that does not come up within
 # DESKTOP_SESSION_TIMEOUT seconds (20; desktop_session_timeout after
@@ -156,6 +177,17 @@ _desktop_session_wm_openbox() {
     desktop_session_spawn openbox openbox --sm-disable "${config[@]}"
 }
 
+# i3 reads no configuration of the user's; it names its check window like the
+# others once it manages the screen.
+_desktop_session_wm_i3() {
+    _desktop_session_require i3-msg
+    cat >"$desktop_session_dir/i3.config" <<'CONFIG'
+font pango:DejaVu Sans 8
+default_border normal
+CONFIG
+    desktop_session_spawn i3 i3 -c "$desktop_session_dir/i3.config"
+}
+
 desktop_session_wayland() {
     local name=$1
     shift
@@ -198,6 +230,53 @@ INI
         --idle-time=0 --config="$desktop_session_dir/weston.ini"
 }
 
+# sway refuses to run as root: as root it runs as nobody, in the session's
+# runtime directory handed over to nobody (root's clients still reach it), and
+# with a configuration it can read. With XWayland, sway's own DISPLAY comes
+# back through a pipe from a command it runs once it has started.
+_desktop_session_wayland_sway() {
+    local option fd scale=1 xwayland=disable as_user=() settings=$desktop_session_dir/sway
+    _desktop_session_require swaymsg
+    for option in "$@"; do
+        case $option in
+        scale=*) scale=${option#scale=} ;;
+        xwayland) xwayland=enable; _desktop_session_require Xwayland ;;
+        *) _desktop_session_fail "sway: unknown option $option" ;;
+        esac
+    done
+    mkdir -m 755 "$settings"
+    cat >"$settings/config" <<CONFIG
+xwayland $xwayland
+output HEADLESS-1 resolution 1600x1000 scale $scale
+default_border normal
+CONFIG
+    if [ "$(id -u)" -eq 0 ]; then
+        chmod o+x "$desktop_session_dir"
+        chown nobody: "$XDG_RUNTIME_DIR"
+        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    if [ "$xwayland" = enable ]; then
+        mkfifo -m 666 "$XDG_RUNTIME_DIR/sway-display"
+        # XWayland lets in only sway's user; root's clients are let in too.
+        [ ${#as_user[@]} -eq 0 ] || _desktop_session_require xhost
+        echo "exec ${as_user[*]:+xhost +si:localuser:root >/dev/null &&} echo \"\$DISPLAY\" >$XDG_RUNTIME_DIR/sway-display" \
+            >>"$settings/config"
+    fi
+    export SWAYSOCK=$XDG_RUNTIME_DIR/sway-ipc.sock
+    # The first name libwayland gives a compositor's socket in an empty
+    # runtime directory.
+    export WAYLAND_DISPLAY=wayland-1
+    desktop_session_spawn sway env -u DISPLAY -u WAYLAND_DISPLAY WLR_BACKENDS=headless \
+        WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${as_user[@]}" sway -c "$settings/config"
+    [ "$xwayland" = enable ] || return 0
+    # Opened for writing too, so that the open does not wait for the writer.
+    exec {fd}<>"$XDG_RUNTIME_DIR/sway-display"
+    read -r -t "$desktop_session_timeout" DISPLAY <&"$fd" || DISPLAY=
+    exec {fd}<&-
+    [ -n "$DISPLAY" ] || _desktop_session_fail "sway started no XWayland: $(_desktop_session_log sway)"
+    export DISPLAY
+}
+
 desktop_session_bus() {
     _desktop_session_require dbus-daemon
     mkfifo "$desktop_session_dir/bus"
@@ -213,6 +292,35 @@ desktop_session_await_bus_name() {
     _desktop_session_require gdbus
     gdbus wait --session --timeout "$desktop_session_timeout" "$1" ||
         _desktop_session_fail "$1 did not appear on the session bus within $desktop_session_timeout s"
+}
+
+# A new manager tells the root window, with a MANAGER client message naming
+# the selection it now owns.
+_desktop_session_xsettings_owned='
+from Xlib import X, display
+server = display.Display()
+selection = server.intern_atom("_XSETTINGS_S%d" % server.get_default_screen())
+manager = server.intern_atom("MANAGER")
+server.screen().root.change_attributes(event_mask=X.StructureNotifyMask)
+server.sync()
+print("ready", flush=True)
+while True:
+    event = server.next_event()
+    if event.type == X.ClientMessage and event.client_type == manager and event.data[1][1] == selection:
+        print("owned", flush=True)
+        break
+'
+
+desktop_session_xsettings() {
+    [ -n "$desktop_session_screen" ] || desktop_session_x11 1024x768x24
+    _desktop_session_require xsettingsd
+    _desktop_session_watch /usr/bin/python3 -c "$_desktop_session_xsettings_owned"
+    _desktop_session_read_until "$_desktop_session_watch_fd" '^ready$' ||
+        _desktop_session_fail "could not watch the X server's root window"
+    desktop_session_spawn xsettingsd xsettingsd --config="$1" --screen=0
+    _desktop_session_read_until "$_desktop_session_watch_fd" '^owned$' ||
+        _desktop_session_fail "xsettingsd did not start within $desktop_session_timeout s: $(_desktop_session_log xsettingsd)"
+    _desktop_session_unwatch
 }
 
 desktop_session_launch() {
@@ -236,4 +344,75 @@ desktop_session_settle() {
     [ "$1" != -- ] || shift
     "$desktop_session_tools/x11-await" settle "${changed[@]}" --timeout "$desktop_session_timeout" \
         -- "$@" >/dev/null
+}
+
+# The speech file is read through one `tail -F` for the whole session, so that
+# each wait goes on where the last one stopped.
+desktop_session_speech_file=
+desktop_session_heard=()
+desktop_session_heard_now=()
+
+desktop_session_speech() {
+    local file=$desktop_session_dir/speech.txt settings=$desktop_session_dir/speechd
+    local module=/usr/lib/speech-dispatcher-modules/sd_generic
+    _desktop_session_require speech-dispatcher inotifywait
+    [ -x "$module" ] || skip_or_fail_without_prerequisite "$module (tools/setup-machine test installs it)"
+    mkdir -p "$settings/modules"
+    : >"$file"
+    desktop_session_speech_file=$file
+    cat >"$settings/speechd.conf" <<CONF
+AddModule "textlog" "sd_generic" "textlog.conf"
+DefaultModule textlog
+AudioOutputMethod "libao"
+LanguageDefaultModule "en" "textlog"
+CONF
+    # sd_generic runs this through the shell with the utterance in place of
+    # \$DATA, quoted; the voice list is all the module needs besides.
+    cat >"$settings/modules/textlog.conf" <<CONF
+GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >>'$file'"
+AddVoice "en" "MALE1" "textlog"
+GenericLanguage "en" "en" "utf-8"
+CONF
+    export SPEECHD_ADDRESS=unix_socket:$XDG_RUNTIME_DIR/speechd.sock
+    _desktop_session_watch inotifywait -m -e create --format '%f' "$XDG_RUNTIME_DIR"
+    _desktop_session_read_until "$_desktop_session_watch_fd" '^Watches established' ||
+        _desktop_session_fail "inotifywait did not start"
+    # The module opens a sound device even though it plays nothing: libao's
+    # null device, named in a libao configuration in the HOME it is given.
+    echo default_driver=null >"$settings/.libao"
+    desktop_session_spawn speech-dispatcher env HOME="$settings" \
+        speech-dispatcher --run-single --timeout 0 \
+        --config-dir "$settings" --socket-path "$XDG_RUNTIME_DIR/speechd.sock" \
+        --log-dir "$desktop_session_dir" --pid-file "$desktop_session_dir/speechd.pid"
+    _desktop_session_read_until "$_desktop_session_watch_fd" '^speechd\.sock$' ||
+        _desktop_session_fail "speech-dispatcher did not start within $desktop_session_timeout s: $(_desktop_session_log speech-dispatcher)"
+    _desktop_session_unwatch
+    # Ends with this shell.
+    exec {desktop_session_speech_fd}< <(exec tail --pid=$$ -n +1 -F "$file" 2>/dev/null)
+}
+
+desktop_session_await_speech() {
+    local line left deadline=$((SECONDS + desktop_session_timeout))
+    desktop_session_heard_now=()
+    while left=$((deadline - SECONDS)) && [ "$left" -gt 0 ] &&
+        IFS= read -r -t "$left" line <&"$desktop_session_speech_fd"; do
+        desktop_session_heard+=("$line")
+        desktop_session_heard_now+=("$line")
+        [[ $line =~ $1 ]] && return 0
+    done
+    echo "desktop-session: nothing matching /$1/ was said within $desktop_session_timeout s;" \
+        "said meanwhile: $(printf '[%s] ' "${desktop_session_heard_now[@]}")" >&2
+    return 1
+}
+
+desktop_session_screen_reader() {
+    _desktop_session_require orca
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || _desktop_session_fail "a screen reader needs the session bus"
+    [ -n "$desktop_session_speech_file" ] || desktop_session_speech
+    mkdir -p "$desktop_session_dir/orca"
+    # Settings in memory: nothing of the user's is read or written.
+    desktop_session_spawn orca env GSETTINGS_BACKEND=memory orca --replace \
+        --user-prefs "$desktop_session_dir/orca" ${DESKTOP_SESSION_ORCA_DEBUG:+--debug-file "$DESKTOP_SESSION_ORCA_DEBUG"}
+    desktop_session_await_speech 'Screen reader on' ||
+        _desktop_session_fail "orca did not start within $desktop_session_timeout s: $(_desktop_session_log orca)"
 }
