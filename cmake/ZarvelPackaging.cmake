@@ -77,6 +77,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # the font the window asks for by name is not a library, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# The program wakes Qt's accessibility bridge through Qt's private API, which
+# holds only for the Qt version it was built with; Debian's Qt names it.
+if(ZARVEL_QT AND DEFINED Qt6_VERSION)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-base-abi (= ${Qt6_VERSION})")
+endif()
 # Qt's Wayland platform plugin: without it the window runs through XWayland,
 # or not at all where the desktop has none.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

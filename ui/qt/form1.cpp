@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "accessibility.h"
 #include "coordinate_box.h"
 #include "fitting.h"
 #include "program_art.h"
@@ -132,6 +133,7 @@ Form1::Form1(QWidget* parent, DecimalSeparatorSource decimalSeparator)
     if (!decimalSeparator_) {
         decimalSeparator_ = SystemDecimalSeparator;
     }
+    zarvel::accessibility::Prepare();
     const auto& form = zarvel::ui::kForm;
     setObjectName(QStringFrom(form.name));
     setWindowTitle(QStringFrom(form.caption));
@@ -162,6 +164,7 @@ Form1::Form1(QWidget* parent, DecimalSeparatorSource decimalSeparator)
         }
         previous = control(id);
     }
+    DescribeForAssistiveTechnology();
 
     behaviour_.Form_Load();
     behaviour_.FocusFirstBox();
@@ -193,4 +196,20 @@ std::string Form1::DecimalSeparator() const {
     return decimalSeparator_();
 }
 
-void Form1::AnnounceOutput(std::string_view /*text*/) {}
+void Form1::AnnounceOutput(std::string_view text) {
+    announcer_->Announce(QStringFrom(text));
+}
+
+void Form1::DescribeForAssistiveTechnology() {
+    using zarvel::accessibility::LabelBoxes;
+    control(Control::Image1)->setAccessibleName(QStringLiteral("Microchip"));
+    auto label = [this](Control id) -> QLabel& {
+        return *qobject_cast<QLabel*>(control(id));
+    };
+    LabelBoxes(label(Control::Label2_0),
+               {control(Control::txtAX), control(Control::txtAY), control(Control::txtAZ)});
+    LabelBoxes(label(Control::Label2_1),
+               {control(Control::txtBX), control(Control::txtBY), control(Control::txtBZ)});
+    zarvel::accessibility::LabelBox(label(Control::Label4), *control(zarvel::ui::kOutputBox));
+    announcer_ = new zarvel::accessibility::Announcer(*control(zarvel::ui::kOutputBox));
+}

@@ -12,6 +12,9 @@
 #include <string>
 
 class QLineEdit;
+namespace zarvel::accessibility {
+class Announcer;
+}
 
 class Form1 : public QWidget, private zarvel::ui::FormView {
     Q_OBJECT
@@ -34,9 +37,13 @@ class Form1 : public QWidget, private zarvel::ui::FormView {
     void FocusAndSelectAll(zarvel::ui::Control box) override;
     std::string DecimalSeparator() const override;
     void AnnounceOutput(std::string_view text) override;
+    // The picture's name, the captions' links to their boxes and the
+    // announcer, for assistive technology.
+    void DescribeForAssistiveTechnology();
 
     std::array<QWidget*, zarvel::ui::kControlCount> controls_{};
     DecimalSeparatorSource decimalSeparator_;
+    zarvel::accessibility::Announcer* announcer_ = nullptr; // a child of the window
     zarvel::ui::Form1Behaviour behaviour_{*this};
 };
 

@@ -1,0 +1,42 @@
+"""Prints what a screen reader finds of a program over AT-SPI: one line per
+object of its windows, "role: name", indented by depth, with " (focused)"
+after the object that has the focus.
+
+Usage: atspi-tree.py APPLICATION-NAME
+"""
+
+import sys
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+def children(node):
+    for index in range(node.get_child_count()):
+        child = node.get_child_at_index(index)
+        if child is not None:
+            yield child
+
+
+def show(node, depth):
+    focused = node.get_state_set().contains(Atspi.StateType.FOCUSED)
+    print(f"{'  ' * depth}{node.get_role_name()}: {node.get_name()}{' (focused)' if focused else ''}")
+    for child in children(node):
+        show(child, depth + 1)
+
+
+def main():
+    name = sys.argv[1]
+    apps = [app for app in children(Atspi.get_desktop(0)) if app.get_name() == name]
+    if not apps:
+        print(f"no application named {name!r} on the accessibility bus", file=sys.stderr)
+        return 1
+    for window in children(apps[0]):
+        show(window, 0)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
