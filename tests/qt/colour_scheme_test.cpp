@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -103,6 +104,59 @@ TEST(GtkSettingsFile, MissingFileHasNoPreference) {
     ASSERT_TRUE(dir.isValid());
     EXPECT_EQ(SchemeFromGtkSettingsFile(dir.filePath(QStringLiteral("settings.ini"))), None);
 }
+
+struct SourcesCase {
+    const char* name;
+    const char* gtkTheme;
+    ColourScheme portal;
+    std::optional<const char*> xsettingsTheme;
+    const char* settingsFile;
+    ColourScheme expected;
+};
+
+void PrintTo(const SourcesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SchemeSourcesTest : public testing::TestWithParam<SourcesCase> {};
+
+// Which source has the say when several state a preference.
+TEST_P(SchemeSourcesTest, FollowsGtksOrder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().settingsFile);
+    file.close();
+    SchemeSources sources;
+    sources.gtkTheme = QString::fromUtf8(GetParam().gtkTheme);
+    sources.portal = GetParam().portal;
+    if (GetParam().xsettingsTheme) {
+        sources.xsettingsTheme = QString::fromUtf8(*GetParam().xsettingsTheme);
+    }
+    sources.gtkSettingsFile = path;
+    EXPECT_EQ(SchemeFrom(sources), GetParam().expected);
+}
+
+constexpr auto kDarkFile = "[Settings]\ngtk-application-prefer-dark-theme=1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SchemeSourcesTest,
+    testing::Values(
+        SourcesCase{"gtk_theme_over_all", "Adwaita", Dark, "Adwaita-dark", kDarkFile, Light},
+        SourcesCase{"portal_over_xsettings", "", Light, "Adwaita-dark", kDarkFile, Light},
+        SourcesCase{"xsettings_without_portal", "", None, "Adwaita-dark", "", Dark},
+        SourcesCase{"xsettings_theme_over_files_theme", "", None, "Adwaita",
+                    "[Settings]\ngtk-theme-name=Adwaita-dark\n", Light},
+        SourcesCase{"files_dark_preference_still_counts", "", None, "Adwaita", kDarkFile, Dark},
+        SourcesCase{"files_dark_preference_inverts_high_contrast", "", None, "HighContrast",
+                    kDarkFile, Inverse},
+        SourcesCase{"xsettings_high_contrast", "", None, "HighContrast", "", HighContrast},
+        SourcesCase{"xsettings_empty_name", "", None, "", kDarkFile, Dark},
+        SourcesCase{"no_xsettings_manager", "", None, std::nullopt, kDarkFile, Dark},
+        SourcesCase{"none", "", None, std::nullopt, "", None}),
+    [](const testing::TestParamInfo<SourcesCase>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace zarvel::desktop

@@ -1,5 +1,7 @@
 #include "colour_scheme.h"
 
+#include "xsettings_x11.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -12,13 +14,19 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleHints>
 #include <QStyleOption>
+#include <QtGlobal>
+#include <memory>
+#include <string>
 
 namespace zarvel::desktop {
 
 namespace {
 
 constexpr auto kPortalService = "org.freedesktop.portal.Desktop";
+constexpr auto kPortalPath = "/org/freedesktop/portal/desktop";
+constexpr auto kPortalSettings = "org.freedesktop.portal.Settings";
 // A desktop that has not answered by then has no preference worth waiting for.
 constexpr int kPortalTimeoutMs = 250;
 
@@ -155,6 +163,102 @@ class BoxFrameStyle final : public QProxyStyle {
     BoxFrame frame_;
 };
 
+// The portal's color-scheme: 1 prefers dark, 2 light, 0 neither.
+ColourScheme SchemeFromPortalValue(QVariant value) {
+    // Read answers a variant, and older portals wrap that in one more.
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>()) {
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    }
+    switch (value.toUInt()) {
+    case 1:
+        return ColourScheme::Dark;
+    case 2:
+        return ColourScheme::Light;
+    default:
+        return ColourScheme::NoPreference;
+    }
+}
+
+QString GtkSettingsFilePath() {
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (configHome.isEmpty()) {
+        configHome = QDir::homePath() + QLatin1String("/.config");
+    }
+    return configHome + QLatin1String("/gtk-3.0/settings.ini");
+}
+
+// Keeps the sources up to date while the program runs, and the scheme
+// applied whenever what they give together changes.
+class SchemeFollower final : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit SchemeFollower(SchemeSources sources)
+        : QObject(QCoreApplication::instance()), sources_(std::move(sources)) {}
+
+    void Start() {
+        sources_.portal = SchemeFromPortal();
+        ListenToPortal();
+        xsettings_ = XSettingsThemeWatch::Start([this](const std::optional<std::string>& name) {
+            sources_.xsettingsTheme = ThemeNameFrom(name);
+            // Not from within Qt's handling of the X11 event that told it.
+            QMetaObject::invokeMethod(this, &SchemeFollower::Reapply, Qt::QueuedConnection);
+        });
+        if (xsettings_ != nullptr) {
+            sources_.xsettingsTheme = ThemeNameFrom(xsettings_->ThemeName());
+        }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        // Where Qt's platform theme sees the desktop's scheme change, the
+        // portal is asked again: it tells more than light or dark.
+        connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this, [this] {
+            sources_.portal = SchemeFromPortal();
+            Reapply();
+        });
+#endif
+        Reapply();
+    }
+
+  public Q_SLOTS:
+    void PortalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
+        if (group == QLatin1String("org.freedesktop.appearance") &&
+            key == QLatin1String("color-scheme")) {
+            sources_.portal = SchemeFromPortalValue(QVariant::fromValue(value));
+            Reapply();
+        }
+    }
+
+  private:
+    static std::optional<QString> ThemeNameFrom(const std::optional<std::string>& name) {
+        return name ? std::optional(QString::fromStdString(*name)) : std::nullopt;
+    }
+
+    // Without a service name, so that a portal that starts later is heard
+    // too and nothing waits here for the bus to look up its owner.
+    void ListenToPortal() {
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+            return;
+        }
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected()) {
+            bus.connect(QString(), QLatin1String(kPortalPath), QLatin1String(kPortalSettings),
+                        QStringLiteral("SettingChanged"), this,
+                        SLOT(PortalSettingChanged(QString, QString, QDBusVariant)));
+        }
+    }
+
+    void Reapply() {
+        const ColourScheme scheme = SchemeFrom(sources_);
+        if (scheme != applied_) {
+            applied_ = scheme;
+            ApplyColourScheme(scheme);
+        }
+    }
+
+    SchemeSources sources_;
+    std::unique_ptr<XSettingsThemeWatch> xsettings_;
+    std::optional<ColourScheme> applied_;
+};
+
 } // namespace
 
 ColourScheme SchemeFromGtkThemeName(const QString& theme) {
@@ -186,30 +290,26 @@ ColourScheme SchemeFromPortal() {
         !bus.interface()->isServiceRegistered(QLatin1String(kPortalService))) {
         return ColourScheme::NoPreference;
     }
-    QDBusMessage read = QDBusMessage::createMethodCall(
-        QLatin1String(kPortalService), QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    QDBusMessage read =
+        QDBusMessage::createMethodCall(QLatin1String(kPortalService), QLatin1String(kPortalPath),
+                                       QLatin1String(kPortalSettings), QStringLiteral("Read"));
     read << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
     const QDBusMessage reply = bus.call(read, QDBus::Block, kPortalTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         return ColourScheme::NoPreference;
     }
-    // Read answers a variant, and older portals wrap that in one more.
-    QVariant value = reply.arguments().constFirst();
-    while (value.metaType() == QMetaType::fromType<QDBusVariant>()) {
-        value = qvariant_cast<QDBusVariant>(value).variant();
-    }
-    switch (value.toUInt()) {
-    case 1:
-        return ColourScheme::Dark;
-    case 2:
-        return ColourScheme::Light;
-    default:
-        return ColourScheme::NoPreference;
-    }
+    return SchemeFromPortalValue(reply.arguments().constFirst());
 }
 
-ColourScheme SchemeFromGtkSettingsFile(const QString& path) {
+namespace {
+
+// The two settings of gtk-3.0/settings.ini that choose light or dark.
+struct GtkSettings {
+    bool preferDark = false;
+    QString themeName;
+};
+
+GtkSettings ReadGtkSettingsFile(const QString& path) {
     // A GTK key file, read as INI: groups, quoted values and spaces around '='
     // read the same, and a '#' comment is a key that matches nothing. A line
     // QSettings cannot read is passed over; the rest of the file still counts.
@@ -221,31 +321,41 @@ ColourScheme SchemeFromGtkSettingsFile(const QString& path) {
                    ? value.toStringList().join(QLatin1Char(','))
                    : value.toString();
     };
-    const bool preferDark = IsTrue(text(u"Settings/gtk-application-prefer-dark-theme"));
-    const ColourScheme fromThemeName = SchemeFromGtkThemeName(text(u"Settings/gtk-theme-name"));
-    if (preferDark && fromThemeName == ColourScheme::HighContrast) {
+    return {IsTrue(text(u"Settings/gtk-application-prefer-dark-theme")),
+            text(u"Settings/gtk-theme-name")};
+}
+
+ColourScheme SchemeFromGtkSettings(const GtkSettings& gtk) {
+    const ColourScheme fromThemeName = SchemeFromGtkThemeName(gtk.themeName);
+    if (gtk.preferDark && fromThemeName == ColourScheme::HighContrast) {
         return ColourScheme::HighContrastInverse;
     }
-    if (preferDark && fromThemeName != ColourScheme::HighContrastInverse) {
+    if (gtk.preferDark && fromThemeName != ColourScheme::HighContrastInverse) {
         return ColourScheme::Dark;
     }
     return fromThemeName;
 }
 
-ColourScheme PreferredColourScheme() {
-    const QString gtkTheme = qEnvironmentVariable("GTK_THEME");
-    if (!gtkTheme.isEmpty()) {
-        return SchemeFromGtkThemeName(gtkTheme);
+} // namespace
+
+ColourScheme SchemeFromGtkSettingsFile(const QString& path) {
+    return SchemeFromGtkSettings(ReadGtkSettingsFile(path));
+}
+
+ColourScheme SchemeFrom(const SchemeSources& sources) {
+    if (!sources.gtkTheme.isEmpty()) {
+        return SchemeFromGtkThemeName(sources.gtkTheme);
     }
-    const ColourScheme portal = SchemeFromPortal();
-    if (portal != ColourScheme::NoPreference) {
-        return portal;
+    if (sources.portal != ColourScheme::NoPreference) {
+        return sources.portal;
     }
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty()) {
-        configHome = QDir::homePath() + QLatin1String("/.config");
+    // As in GTK, a theme name the desktop publishes counts over the file's,
+    // whose dark preference still counts; an empty name publishes none.
+    GtkSettings gtk = ReadGtkSettingsFile(sources.gtkSettingsFile);
+    if (sources.xsettingsTheme && !sources.xsettingsTheme->isEmpty()) {
+        gtk.themeName = *sources.xsettingsTheme;
     }
-    return SchemeFromGtkSettingsFile(configHome + QLatin1String("/gtk-3.0/settings.ini"));
+    return SchemeFromGtkSettings(gtk);
 }
 
 QPalette PaletteFor(ColourScheme scheme) {
@@ -270,4 +380,18 @@ void ApplyColourScheme(ColourScheme scheme) {
     QApplication::setPalette(PaletteFor(scheme));
 }
 
+void FollowColourScheme() {
+    SchemeSources sources;
+    sources.gtkTheme = qEnvironmentVariable("GTK_THEME");
+    if (!sources.gtkTheme.isEmpty()) {
+        ApplyColourScheme(SchemeFrom(sources));
+        return;
+    }
+    sources.gtkSettingsFile = GtkSettingsFilePath();
+    // Lives as long as the application, its parent.
+    (new SchemeFollower(std::move(sources)))->Start();
+}
+
 } // namespace zarvel::desktop
+
+#include "colour_scheme.moc"

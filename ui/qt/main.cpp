@@ -52,7 +52,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     if (skipGtkPlatformTheme) {
-        zarvel::desktop::ApplyColourScheme(zarvel::desktop::PreferredColourScheme());
+        zarvel::desktop::FollowColourScheme();
     }
     QApplication::setApplicationName(
         QString::fromUtf8(zarvel::ui::kProgramName.data(), zarvel::ui::kProgramName.size()));
