@@ -5,6 +5,13 @@
                                          background: prints x y width height
   picture.py same A.png B.png X Y W H    exit 0 when the two pictures agree
                                          in that rectangle
+  picture.py blocks WINDOW.png           prints the percentage of the 2x2
+                                         blocks where the picture changes
+                                         that are of one colour: near 100 for
+                                         a picture enlarged from half the size
+  picture.py margins WINDOW.png          prints the left, top, right and
+                                         bottom margins of the window's plain
+                                         colour around what is drawn on it
   picture.py tones WINDOW.png            prints the relative luminance of the
                                          window's most common colour (its
                                          background) and of its text
@@ -12,7 +19,7 @@
 
 import sys
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 
 def box(path, background):
@@ -35,6 +42,40 @@ def same(first, second, x, y, w, h):
     a = Image.open(first).convert("RGB").crop(area)
     b = Image.open(second).convert("RGB").crop(area)
     sys.exit(0 if a.tobytes() == b.tobytes() else 1)
+
+
+def blocks(path):
+    picture = Image.open(path).convert("RGB")
+    pixels = picture.load()
+    width, height = picture.width // 2 * 2, picture.height // 2 * 2
+
+    def block(x, y):
+        return (pixels[x, y], pixels[x + 1, y], pixels[x, y + 1], pixels[x + 1, y + 1])
+
+    # Blocks that differ from the next one to the right or below: edges of
+    # text, boxes and the picture, where enlarging shows.
+    changing = uniform = 0
+    for y in range(0, height - 2, 2):
+        for x in range(0, width - 2, 2):
+            here = block(x, y)
+            if here == block(x + 2, y) and here == block(x, y + 2):
+                continue
+            changing += 1
+            uniform += len(set(here)) == 1
+    if changing == 0:
+        sys.exit("a plain picture")
+    print(round(100 * uniform / changing))
+
+
+def margins(path):
+    picture = Image.open(path).convert("RGB")
+    plain = max(picture.getcolors(picture.width * picture.height))[1]
+    mask = Image.new("RGB", picture.size, plain)
+    drawn = ImageChops.difference(picture, mask).getbbox()
+    if drawn is None:
+        sys.exit("a plain picture")
+    left, top, right, bottom = drawn
+    print(left, top, picture.width - right, picture.height - bottom)
 
 
 def luminance(colour):
@@ -62,6 +103,10 @@ if __name__ == "__main__":
         box(*arguments)
     elif command == "same":
         same(arguments[0], arguments[1], *map(int, arguments[2:]))
+    elif command == "blocks":
+        blocks(*arguments)
+    elif command == "margins":
+        margins(*arguments)
     elif command == "tones":
         tones(*arguments)
     else:

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QByteArrayList>
+#include <QFileInfo>
 #include <QFont>
 #include <fontconfig/fontconfig.h>
 #include <thread>
@@ -41,10 +42,26 @@ std::jthread ReadFontConfigurationMeanwhile() {
     return std::jthread([] { FcInit(); });
 }
 
+// Without a session bus, libdbus would start one for Qt through
+// `dbus-launch --autolaunch`, which outlives the program and delays its start.
+// An address no transport takes makes Qt go on without a bus at once, as it
+// does when one fails.
+void DoNotAutolaunchSessionBus() {
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
+        return;
+    }
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(QString::fromLocal8Bit(runtime + "/bus"))) {
+        return; // libdbus finds the user's bus there itself
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     std::jthread fontConfiguration = ReadFontConfigurationMeanwhile();
+    DoNotAutolaunchSessionBus();
     zarvel::desktop::ChooseWindowSystem(argc, argv);
     const bool skipGtkPlatformTheme = SkipGtkPlatformTheme();
     if (skipGtkPlatformTheme) {
