@@ -145,8 +145,10 @@ desktop_session_x11() {
     # pipe; the pipe ends without one when it fails.
     # (The pipe is opened by the new process: opening it here would block.)
     mkfifo "$desktop_session_dir/display"
+    # -noreset: the server stays as it is when its last client leaves, rather
+    # than resetting while the next one (a benchmark's next run) connects.
     # shellcheck disable=SC2016 # expanded by that bash
-    desktop_session_spawn Xvfb bash -c 'exec Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$2"' \
+    desktop_session_spawn Xvfb bash -c 'exec Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$2"' \
         _ "$size" "$desktop_session_dir/display"
     read -r -t "$desktop_session_timeout" number <"$desktop_session_dir/display" ||
         _desktop_session_fail "Xvfb did not start: $(_desktop_session_log Xvfb)"
