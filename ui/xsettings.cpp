@@ -38,8 +38,14 @@ class Reader {
 
     // Text of the given length, padded to a multiple of four bytes.
     std::optional<std::string> Text(std::uint32_t length) {
-        const std::size_t padded = (std::size_t{length} + 3) & ~std::size_t{3};
-        if (padded > bytes_.size() - at_) {
+        // Compared before padding: a length near 2^32 would wrap round to a
+        // small padded one where std::size_t has 32 bits.
+        const std::size_t left = bytes_.size() - at_;
+        if (length > left) {
+            return std::nullopt;
+        }
+        const std::size_t padded = (std::size_t{length} + 3) / 4 * 4;
+        if (padded > left) {
             return std::nullopt;
         }
         std::string text(reinterpret_cast<const char*>(bytes_.data() + at_), length);
