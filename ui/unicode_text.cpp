@@ -20,6 +20,10 @@ constexpr bool SortedAndDisjoint(const Range (&ranges)[size]) {
 static_assert(SortedAndDisjoint(decimalDigits));
 static_assert(SortedAndDisjoint(graphemeBreaks));
 static_assert(SortedAndDisjoint(formatCharacters));
+static_assert(SortedAndDisjoint(indicConjunctBreaks));
+static_assert(std::string_view(tablesUnicodeVersion) == unicodeVersion,
+              "ui/unicode_tables.h is of another Unicode version than the rules here: "
+              "regenerate it with tools/unicode_tables.py update, or change the rules");
 
 // The range of `ranges` that holds `codePoint`, if any.
 template <typename Range, std::size_t size>
@@ -37,12 +41,39 @@ GraphemeBreak BreakProperty(char32_t codePoint) {
     return GraphemeBreak::other;
 }
 
+IndicConjunctBreak ConjunctProperty(char32_t codePoint) {
+    if (const auto* range = FindRange(indicConjunctBreaks, codePoint)) {
+        return range->value;
+    }
+    return IndicConjunctBreak::none;
+}
+
+// How far the character so far is into an Indic conjunct: a consonant
+// followed by extending marks and linkers, with or without a linker yet.
+enum class Conjunct : unsigned char { none, consonant, consonantLinker };
+
+Conjunct NextConjunct(Conjunct state, IndicConjunctBreak next) {
+    switch (next) {
+    case IndicConjunctBreak::consonant:
+        return Conjunct::consonant;
+    case IndicConjunctBreak::linker:
+        return state == Conjunct::none ? Conjunct::none : Conjunct::consonantLinker;
+    case IndicConjunctBreak::extend:
+        return state;
+    case IndicConjunctBreak::none:
+        break;
+    }
+    return Conjunct::none;
+}
+
 // Whether a code point continues the visible character before it, after the
 // grapheme cluster rules of Unicode Standard Annex #29. The character so far
-// ends in `regionalIndicators` regional indicators, and `pictographicJoiner`
-// tells whether it ends in a pictograph, extending marks and a joiner.
+// ends in `regionalIndicators` regional indicators, `pictographicJoiner`
+// tells whether it ends in a pictograph, extending marks and a joiner, and
+// `conjunct` whether a consonant there waits for the next one of a conjunct.
 bool ContinuesCharacter(GraphemeBreak previous, GraphemeBreak next, std::size_t regionalIndicators,
-                        bool pictographicJoiner) {
+                        bool pictographicJoiner, Conjunct conjunct,
+                        IndicConjunctBreak nextConjunct) {
     using enum GraphemeBreak;
     const auto alwaysAlone = [](GraphemeBreak property) {
         return property == control || property == cr || property == lf;
@@ -65,6 +96,9 @@ bool ContinuesCharacter(GraphemeBreak previous, GraphemeBreak next, std::size_t 
     }
     if (next == extend || next == zwj || next == spacingMark || previous == prepend) {
         return true;
+    }
+    if (conjunct == Conjunct::consonantLinker && nextConjunct == IndicConjunctBreak::consonant) {
+        return true; // a conjunct, such as क्त
     }
     if (previous == zwj && next == extendedPictographic) {
         return pictographicJoiner;
@@ -134,8 +168,12 @@ std::size_t VisibleCharacterEnd(std::string_view text, std::size_t start,
     const auto propertyOf = [](const DecodedCodePoint& codePoint) {
         return codePoint.valid ? BreakProperty(codePoint.value) : other;
     };
+    const auto conjunctOf = [](const DecodedCodePoint& codePoint) {
+        return codePoint.valid ? ConjunctProperty(codePoint.value) : IndicConjunctBreak::none;
+    };
     DecodedCodePoint current = CodePointAt(text, start);
     GraphemeBreak previous = propertyOf(current);
+    Conjunct conjunct = NextConjunct(Conjunct::none, conjunctOf(current));
     std::size_t pos = start + current.length;
     std::size_t regionalIndicators = previous == regionalIndicator ? 1 : 0;
     bool afterPictographic = previous == extendedPictographic; // and extending marks
@@ -144,9 +182,12 @@ std::size_t VisibleCharacterEnd(std::string_view text, std::size_t start,
          ++codePoints) {
         current = CodePointAt(text, pos);
         const GraphemeBreak next = propertyOf(current);
-        if (!ContinuesCharacter(previous, next, regionalIndicators, pictographicJoiner)) {
+        const IndicConjunctBreak nextConjunct = conjunctOf(current);
+        if (!ContinuesCharacter(previous, next, regionalIndicators, pictographicJoiner, conjunct,
+                                nextConjunct)) {
             break;
         }
+        conjunct = NextConjunct(conjunct, nextConjunct);
         regionalIndicators = next == regionalIndicator ? regionalIndicators + 1 : 0;
         pictographicJoiner = next == zwj && afterPictographic;
         afterPictographic = next == extendedPictographic || (next == extend && afterPictographic);

@@ -1,7 +1,8 @@
 // UTF-8 text as people see it: code points read strictly, the characters a
 // user perceives (extended grapheme clusters) and the length the toolkits
-// count in (UTF-16). No toolkit here; the tables come from the Unicode
-// Character Database at build time.
+// count in (UTF-16). No toolkit here; the tables are made from the Unicode
+// Character Database of one version by tools/unicode_tables.py and kept in the
+// repository, so every build behaves the same whatever the machine has.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,10 @@
 #include <string_view>
 
 namespace zarvel::ui::unicode {
+
+// The Unicode version whose grapheme cluster rules VisibleCharacterEnd
+// implements; the tables and the tests' cases must be of the same version.
+inline constexpr std::string_view unicodeVersion = "15.1.0";
 
 // One code point read from UTF-8, or one byte that starts none.
 struct DecodedCodePoint {
