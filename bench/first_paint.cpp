@@ -27,7 +27,7 @@
 #include <spawn.h>
 #include <string>
 #include <string_view>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/damage.h>
@@ -214,7 +214,8 @@ int main(int argc, char** argv) {
         error != 0) {
         Fail(std::string("cannot start ") + options.command[0] + ": " + std::strerror(error));
     }
-    const int exited = pidfd_open(pid, 0);
+    // Through syscall(): glibc 2.41's <sys/pidfd.h> declares pidfd_open without C linkage.
+    const int exited = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (exited < 0) {
         Stop(pid);
         Fail(std::string("pidfd_open: ") + std::strerror(errno));

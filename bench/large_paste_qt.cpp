@@ -25,9 +25,9 @@ using zarvel::ui::Control;
 // Text as pasted from a page in many scripts: Latin, Arabic, Devanagari,
 // Chinese, digits, emoji with modifiers, combining accents.
 QString MixedText(qsizetype units) {
-    static const QString piece = QString::fromUtf8(
-        "Zarvel 12.5 مرحبا ١٢٣ नमस्ते ३४ 你好世界 👍🏽 "
-        "👨‍👩‍👧 é ñ ");
+    static const QString piece = QString::fromUtf8("Zarvel 12.5 مرحبا ١٢٣ "
+                                                   "नमस्ते ३४ 你好世界 "
+                                                   "👍🏽 👨‍👩‍👧 é ñ ");
     QString text;
     text.reserve(units + piece.size());
     while (text.size() < units) {

@@ -11,7 +11,13 @@ if(CMAKE_CROSSCOMPILING)
         add_library(GTest::gtest ALIAS gtest)
         add_library(GTest::gtest_main ALIAS gtest_main)
     endif()
-    if(WIN32)
+    # GoogleTest 1.12 (Debian 12) reads GTEST_IS_THREADSAFE's value; later ones (1.16 on
+    # Debian 13) only whether it is defined, and define it themselves on Windows, so they
+    # cannot be built single-threaded and are built as they come.
+    file(READ "${ZARVEL_GOOGLETEST_SOURCE}/googletest/include/gtest/internal/gtest-port.h"
+         zarvel_gtest_port)
+    string(FIND "${zarvel_gtest_port}" "#ifdef GTEST_IS_THREADSAFE" zarvel_gtest_threadsafe_ifdef)
+    if(WIN32 AND zarvel_gtest_threadsafe_ifdef EQUAL -1)
         # Thread-safe on Windows, GoogleTest starts a thread the first time a test reports a
         # result, only to wait for the reporting thread to end and free its thread-locals. Under
         # qemu's i386 emulation (how Wine runs here on kernels without 32-bit support) a second

@@ -71,7 +71,10 @@ TEST_F(Accessibility, TextAttributesCoverTheWholeValue) {
     window_.textBox(Control::txtBY)->setText("45");
     QAccessibleTextInterface* text = Of(Control::txtBY)->textInterface();
     ASSERT_NE(text, nullptr);
-    const struct { int offset, start, end; } cases[] = {{0, 0, 2}, {1, 0, 2}, {2, 2, 2}};
+    struct OffsetCase {
+        int offset, start, end;
+    };
+    const OffsetCase cases[] = {{0, 0, 2}, {1, 0, 2}, {2, 2, 2}};
     for (const auto& row : cases) {
         int start = -1;
         int end = -1;

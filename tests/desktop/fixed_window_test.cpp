@@ -47,11 +47,16 @@ class FixedWindowTest : public QObject {
         // A round trip to the window system: its answer to the request is in.
         QGuiApplication::sync();
         // The way back to the normal state, asked for after a frame.
-        QTRY_VERIFY(!(window_->windowHandle()->windowStates() &
-                      (Qt::WindowMaximized | Qt::WindowFullScreen)));
+        // (qWaitFor rather than QTRY_*, whose expansion narrows under -Wconversion in Qt 6.8.)
+        QVERIFY(QTest::qWaitFor([this] {
+            return !(window_->windowHandle()->windowStates() &
+                     (Qt::WindowMaximized | Qt::WindowFullScreen));
+        }));
         // And the window system's answer to that.
         QGuiApplication::sync();
-        QTRY_COMPARE(window_->size(), fixedSize_);
+        // QCOMPARE then says what differs.
+        static_cast<void>(QTest::qWaitFor([this] { return window_->size() == fixedSize_; }));
+        QCOMPARE(window_->size(), fixedSize_);
         QVERIFY(!(window_->windowHandle()->windowStates() &
                   (Qt::WindowMaximized | Qt::WindowFullScreen)));
         QVERIFY(!window_->isMaximized());

@@ -102,7 +102,8 @@ class QtWindowDriver final : public zarvel::test::WindowDriver {
             break;
         case FocusAction::MinimizeAndRestore:
             window_.showMinimized();
-            QTRY_VERIFY(window_.isMinimized());
+            // qWaitFor: QTRY_VERIFY's expansion narrows under -Wconversion in Qt 6.8.
+            QVERIFY(QTest::qWaitFor([this] { return window_.isMinimized(); }));
             window_.showNormal();
             window_.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&window_));
