@@ -78,8 +78,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 # The program wakes Qt's accessibility bridge through Qt's private API, which
-# holds only for the Qt version it was built with; Debian's Qt names it.
-if(ZARVEL_QT AND DEFINED Qt6_VERSION)
+# holds only for the Qt version it was built with; Debian's Qt names it. Debian
+# 12's as qt6-base-abi, which dpkg-shlibdeps leaves out; Debian 13's as
+# qt6-base-private-abi, which dpkg-shlibdeps adds itself (and no qt6-base-abi).
+execute_process(COMMAND dpkg-query -W -f=\${Provides} libqt6core6 libqt6core6t64
+                OUTPUT_VARIABLE zarvel_qt_core_provides ERROR_QUIET)
+if(ZARVEL_QT AND DEFINED Qt6_VERSION AND zarvel_qt_core_provides MATCHES "qt6-base-abi")
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-base-abi (= ${Qt6_VERSION})")
 endif()
 # Qt's Wayland platform plugin: without it the window runs through XWayland,

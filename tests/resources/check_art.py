@@ -13,7 +13,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 SOURCE = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
 RESOURCES = SOURCE / "resources"
@@ -183,6 +183,43 @@ class DesktopIcons(unittest.TestCase):
             self.assertAlmostEqual(svg_edge, bitmap_edge, delta=1.0)
 
 
+# How far tools/make-art's drawing may differ from the committed one: Pillow's antialiasing and
+# palette choices move by a few levels between its versions (Pillow 11 against the 9 the art was
+# made with: at most 4 levels, at 6 to 16 pixels of an image), and in the icon's 4- and 8-bit
+# images, whose transparency is one bit, an edge pixel can fall the other way (one pixel of
+# 2,304 seen). So: every channel of every pixel within PIXEL_TOLERANCE levels (of 255), but for
+# at most OUTLIER_SHARE of an image's pixels (and at least one); a changed drawing moves whole
+# shapes, far more than that.
+PIXEL_TOLERANCE = 8
+OUTLIER_SHARE = 0.005
+
+
+def icotool_listing(path):
+    return subprocess.run(["icotool", "--list", str(path)], check=True,
+                          capture_output=True, text=True).stdout
+
+
+def drawn_images(path, work):
+    """The images a file holds, as RGBA, in the file's order."""
+    if path.suffix != ".ico":
+        with Image.open(path) as image:
+            return [image.convert("RGBA")]
+    extracted = pathlib.Path(work) / f"{path.stem}-{abs(hash(path))}"
+    extracted.mkdir()
+    subprocess.run(["icotool", "--extract", "--output", str(extracted), str(path)], check=True)
+    images = []
+    for png in sorted(extracted.glob("*.png"), key=lambda png: int(png.stem.split("_")[-2])):
+        with Image.open(png) as image:
+            images.append(image.convert("RGBA"))
+    return images
+
+
+def pixels_beyond_tolerance(first, second):
+    """How many pixels of two images of one size differ by more than PIXEL_TOLERANCE in a channel."""
+    return sum(1 for pixel in ImageChops.difference(first, second).getdata()
+               if max(pixel) > PIXEL_TOLERANCE)
+
+
 class Reproducible(unittest.TestCase):
     def test_make_art_writes_the_committed_files(self):
         expected = ({ICO, SCALABLE_ICON} | {desktop_icon(size) for size in ICON_SIZES}
@@ -195,8 +232,22 @@ class Reproducible(unittest.TestCase):
             for path in sorted(written):
                 with self.subTest(file=str(path.relative_to(RESOURCES))):
                     regenerated = pathlib.Path(work) / path.relative_to(RESOURCES)
-                    self.assertTrue(path.exists() and filecmp.cmp(path, regenerated, shallow=False),
-                                    "run tools/make-art and commit what it writes")
+                    self.assertTrue(path.exists(), "run tools/make-art and commit what it writes")
+                    if path.suffix == ".svg":  # text, written by make-art itself
+                        self.assertTrue(filecmp.cmp(path, regenerated, shallow=False),
+                                        "run tools/make-art and commit what it writes")
+                        continue
+                    if path.suffix == ".ico":  # the same images at the same depths
+                        self.assertEqual(icotool_listing(regenerated), icotool_listing(path))
+                    committed, drawn = drawn_images(path, work), drawn_images(regenerated, work)
+                    self.assertEqual([image.size for image in drawn], [image.size for image in committed])
+                    for index, (old, new) in enumerate(zip(committed, drawn)):
+                        outliers = pixels_beyond_tolerance(old, new)
+                        allowed = max(1, int(OUTLIER_SHARE * old.width * old.height))
+                        self.assertLessEqual(
+                            outliers, allowed,
+                            f"image {index}: {outliers} pixels differ by more than "
+                            f"{PIXEL_TOLERANCE} levels: run tools/make-art and commit what it writes")
 
 
 if __name__ == "__main__":
