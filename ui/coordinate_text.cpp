@@ -161,6 +161,13 @@ std::string_view FittingInsertion(std::string_view text, std::size_t from, std::
     return {};
 }
 
+std::string_view FittingInsertionAtUtf16(std::string_view text, std::size_t fromUtf16,
+                                         std::size_t toUtf16, std::string_view inserted,
+                                         std::size_t maxCharacters) {
+    return FittingInsertion(text, unicode::Utf8OffsetOfUtf16(text, fromUtf16),
+                            unicode::Utf8OffsetOfUtf16(text, toUtf16), inserted, maxCharacters);
+}
+
 CoordinateEdit LimitedCoordinateEdit(std::string_view before, std::string_view after,
                                      std::size_t maxCharacters) {
     const std::size_t start = CommonStart(before, after);

@@ -39,6 +39,20 @@ inline constexpr std::size_t kMostCodePointsInACharacter = 32;
 std::string_view FittingInsertion(std::string_view text, std::size_t from, std::size_t to,
                                   std::string_view inserted, std::size_t maxCharacters);
 
+// The same for a selection from `fromUtf16` to `toUtf16` UTF-16 code units,
+// as the toolkits count their carets.
+std::string_view FittingInsertionAtUtf16(std::string_view text, std::size_t fromUtf16,
+                                         std::size_t toUtf16, std::string_view inserted,
+                                         std::size_t maxCharacters);
+
+// How many UTF-16 code units at the start of a paste can matter to a box of
+// `maxCharacters`: its first characters, each of at most
+// kMostCodePointsInACharacter code points, two of them perhaps joining the
+// text around. A front end reads no more of a paste than this.
+constexpr std::size_t MostUtf16UnitsThatMayFit(std::size_t maxCharacters) {
+    return 2 * kMostCodePointsInACharacter * (maxCharacters + 2);
+}
+
 // A coordinate box's text after an edit, with where its caret belongs.
 struct CoordinateEdit {
     std::string text;

@@ -19,20 +19,8 @@ namespace {
 
 using ui::Control;
 
-// The UTF-8 bytes before `units` UTF-16 code units of `text`.
-std::size_t BytesBeforeUtf16(std::string_view text, std::size_t units) {
-    std::size_t bytes = 0;
-    while (bytes < text.size()) {
-        const std::size_t next = bytes + ui::unicode::CodePointAt(text, bytes).length;
-        if (ui::unicode::Utf16Length(text.substr(0, next)) > units) {
-            break;
-        }
-        bytes = next;
-    }
-    return bytes;
-}
-
 using ui::unicode::Utf16Length;
+using ui::unicode::Utf8OffsetOfUtf16;
 
 class FakeWindow final : public ui::FormView, public WindowDriver {
   public:
@@ -96,7 +84,7 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
                 return;
             }
             // One code point back, as a toolkit's Backspace does.
-            const std::size_t bytes = BytesBeforeUtf16(edited.text, from);
+            const std::size_t bytes = Utf8OffsetOfUtf16(edited.text, from);
             from -= Utf16Length(Characters(edited.text.substr(0, bytes)).back());
         }
         typing_.reset();
@@ -190,9 +178,8 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
         const std::size_t to = std::max(edited.anchor, edited.caret);
         std::string_view kept = inserted;
         if (const int maxLength = ui::Describe(box).maxLength; maxLength > 0) {
-            kept = ui::FittingInsertion(edited.text, BytesBeforeUtf16(edited.text, from),
-                                        BytesBeforeUtf16(edited.text, to), inserted,
-                                        static_cast<std::size_t>(maxLength));
+            kept = ui::FittingInsertionAtUtf16(edited.text, from, to, inserted,
+                                               static_cast<std::size_t>(maxLength));
             if (kept.empty() && !inserted.empty() && from == to) {
                 return; // refused: nothing fits, nothing is replaced
             }
@@ -205,8 +192,8 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
 
     void Replace(Control box, std::size_t from, std::size_t to, std::string_view inserted) {
         const std::string& text = boxes_[ui::IndexOf(box)].text;
-        const std::size_t start = BytesBeforeUtf16(text, from);
-        const std::size_t end = BytesBeforeUtf16(text, to);
+        const std::size_t start = Utf8OffsetOfUtf16(text, from);
+        const std::size_t end = Utf8OffsetOfUtf16(text, to);
         std::string changed = text.substr(0, start);
         changed += inserted;
         changed += text.substr(end);

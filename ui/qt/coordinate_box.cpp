@@ -1,7 +1,6 @@
 #include "coordinate_box.h"
 
 #include "coordinate_text.h"
-#include "unicode_text.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -65,11 +64,9 @@ void CoordinateBox::pasteFitting(QClipboard::Mode mode) {
     if (isReadOnly()) {
         return;
     }
-    // Only what can matter of a paste however large: the first characters,
-    // each of at most kMostCodePointsInACharacter code points, two of them
-    // perhaps joining the text around.
+    // Only what can matter of a paste, however large.
     const auto mostUnitsThatMayFit =
-        static_cast<qsizetype>(2 * zarvel::ui::kMostCodePointsInACharacter * (maxCharacters_ + 2));
+        static_cast<qsizetype>(zarvel::ui::MostUtf16UnitsThatMayFit(maxCharacters_));
     QString pasted = QGuiApplication::clipboard()->text(mode).left(mostUnitsThatMayFit);
     if (!pasted.isEmpty() && pasted.back().isHighSurrogate()) {
         pasted.chop(1);
@@ -81,9 +78,8 @@ void CoordinateBox::pasteFitting(QClipboard::Mode mode) {
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const auto end = static_cast<std::size_t>(start + selectedText().size());
     const std::string inserted = pasted.toStdString();
-    const std::string_view kept = zarvel::ui::FittingInsertion(
-        current, zarvel::ui::unicode::Utf8OffsetOfUtf16(current, static_cast<std::size_t>(start)),
-        zarvel::ui::unicode::Utf8OffsetOfUtf16(current, end), inserted, maxCharacters_);
+    const std::string_view kept = zarvel::ui::FittingInsertionAtUtf16(
+        current, static_cast<std::size_t>(start), end, inserted, maxCharacters_);
     if (kept.empty() && !inserted.empty() && !hasSelectedText()) {
         return; // nothing fits, and nothing is replaced
     }

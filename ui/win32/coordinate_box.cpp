@@ -2,7 +2,6 @@
 
 #include "coordinate_text.h"
 #include "form1.h"
-#include "unicode_text.h"
 
 #include <commctrl.h>
 #include <string>
@@ -32,8 +31,7 @@ std::wstring FittingPart(HWND edit, std::wstring_view inserted, std::size_t maxC
     const std::string text = Utf8FromWide(WindowText(edit));
     const std::string utf8 = Utf8FromWide(inserted);
     const std::string_view kept =
-        ui::FittingInsertion(text, ui::unicode::Utf8OffsetOfUtf16(text, start),
-                             ui::unicode::Utf8OffsetOfUtf16(text, end), utf8, maxCharacters);
+        ui::FittingInsertionAtUtf16(text, start, end, utf8, maxCharacters);
     return WideFromUtf8(kept);
 }
 
@@ -44,9 +42,7 @@ bool HasSelection(HWND edit) {
     return start != end;
 }
 
-// The clipboard's text, only as much of it as can matter: a box takes its
-// first characters only, each of at most kMostCodePointsInACharacter code
-// points, two of them perhaps joining the text around.
+// The clipboard's text, only as much of it as can matter.
 std::wstring ClipboardHead(HWND owner, std::size_t maxCharacters) {
     std::wstring head;
     if (!OpenClipboard(owner)) {
@@ -54,7 +50,7 @@ std::wstring ClipboardHead(HWND owner, std::size_t maxCharacters) {
     }
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
-            const std::size_t most = 2 * ui::kMostCodePointsInACharacter * (maxCharacters + 2);
+            const std::size_t most = ui::MostUtf16UnitsThatMayFit(maxCharacters);
             const std::size_t size = GlobalSize(data) / sizeof(wchar_t);
             std::size_t length = 0;
             while (length < size && length < most && text[length] != L'\0') {
