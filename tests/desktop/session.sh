@@ -7,12 +7,9 @@
 
 session_dir=$desktop_session_dir
 
+# A missing command is a missing prerequisite, as for the session's own.
 require_commands() {
-    local command
-    for command in "$@"; do
-        command -v "$command" >/dev/null ||
-            skip_or_fail_without_prerequisite "$command (tools/setup-machine test installs it)"
-    done
+    _desktop_session_require "$@"
 }
 
 fail() {
