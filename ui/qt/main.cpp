@@ -60,9 +60,12 @@ void DoNotAutolaunchSessionBus() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    std::jthread fontConfiguration = ReadFontConfigurationMeanwhile();
+    // The environment is settled before the font thread starts: fontconfig
+    // reads it there, and a setenv that grows the environment frees the copy
+    // a getenv on that thread may be reading.
     DoNotAutolaunchSessionBus();
     zarvel::desktop::ChooseWindowSystem(argc, argv);
+    std::jthread fontConfiguration = ReadFontConfigurationMeanwhile();
     const bool skipGtkPlatformTheme = SkipGtkPlatformTheme();
     if (skipGtkPlatformTheme) {
         QGuiApplication::setDesktopSettingsAware(false);
