@@ -336,7 +336,7 @@ desktop_session_launch() {
     IFS= read -r result <&"$_desktop_session_watch_fd" || true
     _desktop_session_unwatch
     [ "$result" = settled ] && return 0
-    echo "desktop-session: $1 showed nothing: ${result:-timed out}" >&2
+    echo "desktop-session: $name showed nothing: ${result:-timed out}" >&2
     return 1
 }
 

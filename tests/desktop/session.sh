@@ -17,6 +17,11 @@ fail() {
     exit 1
 }
 
+# The end of a program's log, long enough to hold a sanitizer's report whole.
+log_end() {
+    tail -n 40 "$session_dir/$1.log"
+}
+
 # openbox with a configuration that maximizes on a double-click on the title
 # bar and on Super+Up, as desktops do.
 start_window_manager() {
