@@ -66,7 +66,7 @@ export XDG_RUNTIME_DIR=$desktop_session_dir/runtime
 
 # Stops what the session started, the latest first, and removes its files.
 desktop_session_stop() {
-    local i pid running
+    local i pid running watchdog
     # Only those still running: the pid of one that ended and was waited for
     # may belong to another process by now.
     running=" $(jobs -pr | tr '\n' ' ') "
@@ -74,7 +74,12 @@ desktop_session_stop() {
         pid=${desktop_session_pids[i]}
         [[ $running == *" $pid "* ]] || continue
         kill "$pid" 2>/dev/null || true
+        # One that hangs in its own SIGTERM handler (Orca 47 can) is killed
+        # after 5 s, so that the wait below ends.
+        (timeout 5 tail --pid="$pid" -f /dev/null || kill -KILL "$pid") 2>/dev/null &
+        watchdog=$!
         wait "$pid" 2>/dev/null || true
+        kill "$watchdog" 2>/dev/null || true
     done
     desktop_session_pids=()
     rm -rf "$desktop_session_dir"
