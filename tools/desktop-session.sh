@@ -412,6 +412,30 @@ desktop_session_await_speech() {
     return 1
 }
 
+# Ends once a client of the accessibility bus listens for the event named as
+# the registry names it (Object:StateChanged:Focused): asked of the registry
+# after subscribing to its news on the same connection, so that a
+# registration between the two is not missed.
+_desktop_session_a11y_listener='
+import sys
+from gi.repository import Gio, GLib
+wanted = sys.argv[1]
+session = Gio.bus_get_sync(Gio.BusType.SESSION)
+(address,) = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                               None, GLib.VariantType("(s)"), 0, -1, None).unpack()
+bus = Gio.DBusConnection.new_for_address_sync(
+    address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+registry = ("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry")
+loop = GLib.MainLoop()
+def registered(connection, sender, path, interface, signal, parameters):
+    if parameters.unpack()[1] == wanted:
+        loop.quit()
+bus.signal_subscribe(registry[0], registry[2], "EventListenerRegistered", registry[1], None, 0, registered)
+(listeners,) = bus.call_sync(*registry, "GetRegisteredEvents", None, None, 0, -1, None).unpack()
+if all(listener[1] != wanted for listener in listeners):
+    loop.run()
+'
+
 desktop_session_screen_reader() {
     _desktop_session_require orca
     [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || _desktop_session_fail "a screen reader needs the session bus"
@@ -422,4 +446,9 @@ desktop_session_screen_reader() {
         --user-prefs "$desktop_session_dir/orca" ${DESKTOP_SESSION_ORCA_DEBUG:+--debug-file "$DESKTOP_SESSION_ORCA_DEBUG"}
     desktop_session_await_speech 'Screen reader on' ||
         _desktop_session_fail "orca did not start within $desktop_session_timeout s: $(_desktop_session_log orca)"
+    # Orca 47 says so before it listens for focus changes; a key pressed
+    # before then moves the focus unheard.
+    timeout "$desktop_session_timeout" /usr/bin/python3 -c "$_desktop_session_a11y_listener" \
+        Object:StateChanged:Focused ||
+        _desktop_session_fail "orca did not listen for focus changes within $desktop_session_timeout s"
 }
