@@ -21,6 +21,16 @@ static void PrintTo(ColourScheme scheme, std::ostream* out) {
 
 namespace {
 
+// settings.ini in DIR holding CONTENTS; empty when it could not be written.
+QString WriteSettingsFile(const QTemporaryDir& dir, const char* contents) {
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) < 0) {
+        return {};
+    }
+    return path;
+}
+
 struct SettingsCase {
     const char* name;
     const char* contents;
@@ -36,11 +46,8 @@ class GtkSettingsFileTest : public testing::TestWithParam<SettingsCase> {};
 TEST_P(GtkSettingsFileTest, GivesTheScheme) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("settings.ini"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(GetParam().contents);
-    file.close();
+    const QString path = WriteSettingsFile(dir, GetParam().contents);
+    ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(SchemeFromGtkSettingsFile(path), GetParam().expected);
 }
 
@@ -124,11 +131,8 @@ class SchemeSourcesTest : public testing::TestWithParam<SourcesCase> {};
 TEST_P(SchemeSourcesTest, FollowsGtksOrder) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("settings.ini"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(GetParam().settingsFile);
-    file.close();
+    const QString path = WriteSettingsFile(dir, GetParam().settingsFile);
+    ASSERT_FALSE(path.isEmpty());
     SchemeSources sources;
     sources.gtkTheme = QString::fromUtf8(GetParam().gtkTheme);
     sources.portal = GetParam().portal;
