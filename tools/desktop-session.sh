@@ -18,6 +18,9 @@
 #   desktop_session_spawn NAME COMMAND...  a process of the session, in the
 #                          background, output in $desktop_session_dir/NAME.log,
 #                          pid in desktop_session_pid, stopped at the end
+#   desktop_session_await_exit PID SECONDS  waits until the session's process
+#                          PID ends (1 if it still runs after SECONDS); its
+#                          exit status goes into desktop_session_status
 #   desktop_session_launch NAME COMMAND...  desktop_session_spawn for a program
 #                          with windows: returns once it has drawn on the screen
 #                          and the screen has settled (1 if it never drew)
@@ -76,7 +79,9 @@ desktop_session_stop() {
         kill "$pid" 2>/dev/null || true
         # One that hangs in its own SIGTERM handler (Orca 47 can) is killed
         # after 5 s, so that the wait below ends.
-        (timeout 5 tail --pid="$pid" -f /dev/null || kill -KILL "$pid") 2>/dev/null &
+        # Its output goes nowhere: a test runner waits for whatever holds the
+        # test's output open.
+        (timeout 5 tail --pid="$pid" -f /dev/null || kill -KILL "$pid") >/dev/null 2>&1 &
         watchdog=$!
         wait "$pid" 2>/dev/null || true
         kill "$watchdog" 2>/dev/null || true
@@ -328,6 +333,16 @@ desktop_session_xsettings() {
     _desktop_session_read_until "$_desktop_session_watch_fd" '^owned$' ||
         _desktop_session_fail "xsettingsd did not start within $desktop_session_timeout s: $(_desktop_session_log xsettingsd)"
     _desktop_session_unwatch
+}
+
+# tail ends with the process and timeout with tail, so nothing outlives the
+# wait (a timer process killed at once can escape its own timeout and then
+# hold the script's output open).
+# shellcheck disable=SC2034 # desktop_session_status is for the scripts that source this one
+desktop_session_await_exit() {
+    timeout "$2" tail --pid="$1" -f /dev/null || return 1
+    desktop_session_status=0
+    wait "$1" || desktop_session_status=$?
 }
 
 desktop_session_launch() {
