@@ -15,6 +15,14 @@
 #                          1600x1000 output at scale N (1), with XWayland
 #                          (exports its DISPLAY); exports SWAYSOCK for swaymsg
 #   desktop_session_bus    a session bus; exports DBUS_SESSION_BUS_ADDRESS
+#   desktop_session_browser [scale=N] [lang=LANGUAGES]  Debian's headless
+#                          Chromium, at device pixel ratio N (1), with
+#                          navigator.languages from LANGUAGES (de-DE,de);
+#                          exports its DevTools endpoint as ZARVEL_BROWSER_WS
+#                          (ws://127.0.0.1:PORT/devtools/browser/ID)
+#   desktop_session_site DIR  a static server of DIR on 127.0.0.1 (.wasm as
+#                          application/wasm); exports its address as
+#                          ZARVEL_SITE_URL (http://127.0.0.1:PORT/)
 #   desktop_session_spawn NAME COMMAND...  a process of the session, in the
 #                          background, output in $desktop_session_dir/NAME.log,
 #                          pid in desktop_session_pid, stopped at the end
@@ -298,6 +306,59 @@ desktop_session_bus() {
     read -r -t "$desktop_session_timeout" DBUS_SESSION_BUS_ADDRESS <"$desktop_session_dir/bus" ||
         _desktop_session_fail "dbus-daemon did not start: $(_desktop_session_log dbus-daemon)"
     export DBUS_SESSION_BUS_ADDRESS
+}
+
+# A profile of its own in the session, nothing fetched from the network on its
+# own account; the port the system gives it, which it writes to its log.
+desktop_session_browser() {
+    local option options=()
+    [ -x /usr/bin/chromium ] ||
+        skip_or_fail_without_prerequisite "/usr/bin/chromium (tools/setup-machine test installs it)"
+    for option in "$@"; do
+        case $option in
+        scale=*) options+=(--force-device-scale-factor="${option#scale=}") ;;
+        lang=*) options+=(--accept-lang="${option#lang=}") ;;
+        *) _desktop_session_fail "chromium: unknown option $option" ;;
+        esac
+    done
+    mkdir -m 700 "$desktop_session_dir/chromium"
+    desktop_session_spawn chromium /usr/bin/chromium --headless=new --no-sandbox --disable-gpu \
+        --disable-quic --no-first-run --disable-background-networking --disable-component-update \
+        --disable-sync --user-data-dir="$desktop_session_dir/chromium" --remote-debugging-port=0 \
+        "${options[@]}" about:blank
+    # tail ends with the browser: one that dies does not keep the wait going.
+    _desktop_session_watch tail --pid="$desktop_session_pid" -n +1 -F "$desktop_session_dir/chromium.log"
+    _desktop_session_read_until "$_desktop_session_watch_fd" '^DevTools listening on (ws://127\.0\.0\.1:[0-9]+/[^[:space:]]+)' ||
+        _desktop_session_fail "chromium did not start within $desktop_session_timeout s: $(_desktop_session_log chromium)"
+    export ZARVEL_BROWSER_WS=${BASH_REMATCH[1]}
+    _desktop_session_unwatch
+}
+
+# Python's own server, with the types the site needs whatever the system's
+# MIME table says, on a port the system chooses; it says which once it
+# listens.
+_desktop_session_site_server='
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".mjs": "text/javascript", ".webmanifest": "application/manifest+json",
+                      ".json": "application/json", ".svg": "image/svg+xml"}
+server = http.server.ThreadingHTTPServer(
+    ("127.0.0.1", 0), functools.partial(Handler, directory=sys.argv[1]))
+print("serving on port %d" % server.server_address[1], flush=True)
+server.serve_forever()
+'
+
+desktop_session_site() {
+    [ -d "$1" ] || skip_or_fail_without_prerequisite "the site $1 (cmake --preset web && cmake --build --preset web builds it)"
+    _desktop_session_require /usr/bin/python3
+    desktop_session_spawn site /usr/bin/python3 -c "$_desktop_session_site_server" "$(cd "$1" && pwd)"
+    _desktop_session_watch tail --pid="$desktop_session_pid" -n +1 -F "$desktop_session_dir/site.log"
+    _desktop_session_read_until "$_desktop_session_watch_fd" '^serving on port ([0-9]+)$' ||
+        _desktop_session_fail "the site's server did not start within $desktop_session_timeout s: $(_desktop_session_log site)"
+    export ZARVEL_SITE_URL=http://127.0.0.1:${BASH_REMATCH[1]}/
+    _desktop_session_unwatch
 }
 
 desktop_session_await_bus_name() {
