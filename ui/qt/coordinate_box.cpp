@@ -1,5 +1,6 @@
 #include "coordinate_box.h"
 
+#include "coordinate_edit.h"
 #include "coordinate_text.h"
 
 #include <QAction>
@@ -23,10 +24,15 @@ class CoordinateValidator final : public QValidator {
     CoordinateValidator(std::size_t maxCharacters, QObject* parent)
         : QValidator(parent), maxCharacters_(maxCharacters) {}
 
+    // Qt hands over the whole text after the edit: it must be what the box
+    // would take if it were typed into an empty box.
     State validate(QString& input, int& /*position*/) const override {
         const std::string text = input.toStdString();
-        const std::string_view kept = zarvel::ui::FittingInsertion({}, 0, 0, text, maxCharacters_);
-        return kept.size() == text.size() ? Acceptable : Invalid;
+        return zarvel::ui::DecideCoordinateEdit({}, 0, 0, text, maxCharacters_,
+                                                zarvel::ui::InsertionKind::Typing)
+                       .refused
+                   ? Invalid
+                   : Acceptable;
     }
 
   private:
@@ -71,20 +77,19 @@ void CoordinateBox::pasteFitting(QClipboard::Mode mode) {
     if (!pasted.isEmpty() && pasted.back().isHighSurrogate()) {
         pasted.chop(1);
     }
-    if (pasted.isEmpty() && !hasSelectedText()) {
-        return;
-    }
     const std::string current = text().toStdString();
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const auto end = static_cast<std::size_t>(start + selectedText().size());
     const std::string inserted = pasted.toStdString();
-    const std::string_view kept = zarvel::ui::FittingInsertionAtUtf16(
-        current, static_cast<std::size_t>(start), end, inserted, maxCharacters_);
-    if (kept.empty() && !inserted.empty() && !hasSelectedText()) {
-        return; // nothing fits, and nothing is replaced
+    const zarvel::ui::EditDecision decision =
+        zarvel::ui::DecideCoordinateEdit(current, static_cast<std::size_t>(start), end, inserted,
+                                         maxCharacters_, zarvel::ui::InsertionKind::Paste);
+    if (decision.refused) {
+        return;
     }
     endUndoStep();
-    insert(QString::fromUtf8(kept.data(), static_cast<qsizetype>(kept.size())));
+    insert(
+        QString::fromUtf8(decision.insert.data(), static_cast<qsizetype>(decision.insert.size())));
     endUndoStep();
 }
 

@@ -1,5 +1,6 @@
 #include "coordinate_box.h"
 
+#include "coordinate_edit.h"
 #include "coordinate_text.h"
 #include "form1.h"
 
@@ -23,23 +24,15 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
-// What of `inserted` the box takes in place of its selection.
-std::wstring FittingPart(HWND edit, std::wstring_view inserted, std::size_t maxCharacters) {
+// What the box takes of `inserted` in place of its selection; the decision's
+// insertion points into `inserted`.
+ui::EditDecision Decide(HWND edit, const std::string& inserted, std::size_t maxCharacters,
+                        ui::InsertionKind kind) {
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const std::string text = Utf8FromWide(WindowText(edit));
-    const std::string utf8 = Utf8FromWide(inserted);
-    const std::string_view kept =
-        ui::FittingInsertionAtUtf16(text, start, end, utf8, maxCharacters);
-    return WideFromUtf8(kept);
-}
-
-bool HasSelection(HWND edit) {
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return start != end;
+    return ui::DecideCoordinateEdit(text, start, end, inserted, maxCharacters, kind);
 }
 
 // The clipboard's text, only as much of it as can matter.
@@ -85,8 +78,13 @@ LRESULT CALLBACK CoordinateBoxProcedure(HWND edit, UINT message, WPARAM wParam, 
             typed.insert(typed.begin(), state->pendingHighSurrogate);
         }
         state->pendingHighSurrogate = 0;
-        if (FittingPart(edit, typed, state->maxCharacters) != typed) {
-            MessageBeep(MB_OK); // as the control's own limit does
+        const std::string utf8 = Utf8FromWide(typed);
+        const ui::EditDecision decision =
+            Decide(edit, utf8, state->maxCharacters, ui::InsertionKind::Typing);
+        if (decision.refused) {
+            if (decision.signal) {
+                MessageBeep(MB_OK); // as the control's own limit does
+            }
             return 0;
         }
         for (const wchar_t part : typed) {
@@ -98,14 +96,16 @@ LRESULT CALLBACK CoordinateBoxProcedure(HWND edit, UINT message, WPARAM wParam, 
         if ((GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0) {
             return 0;
         }
-        const std::wstring pasted = ClipboardHead(edit, state->maxCharacters);
-        const std::wstring kept = FittingPart(edit, pasted, state->maxCharacters);
-        if (kept.empty() && !HasSelection(edit)) {
-            if (!pasted.empty()) {
+        const std::string pasted = Utf8FromWide(ClipboardHead(edit, state->maxCharacters));
+        const ui::EditDecision decision =
+            Decide(edit, pasted, state->maxCharacters, ui::InsertionKind::Paste);
+        if (decision.refused) {
+            if (decision.signal) {
                 MessageBeep(MB_OK);
             }
             return 0;
         }
+        const std::wstring kept = WideFromUtf8(decision.insert);
         SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
         return 0;
     }
