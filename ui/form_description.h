@@ -105,7 +105,7 @@ inline constexpr std::array<ControlDescription, kControlCount> kControls{{
     {Control::txtBZ,      "txtBZ",       -1, ControlKind::TextBox, {2760, 1275, 735,  285}, "", kCoordinateMaxLength,       5, "Point B Z"},
     {Control::Label4,     "Label4",      -1, ControlKind::Label,   {120,  1800, 675,  195}, "Direction:",                0, -1, ""},
     {Control::txtZarvel,  "txtZarvel",   -1, ControlKind::TextBox, {840,  1755, 2055, 285}, "", 0,                          6, "Direction"},
-    {Control::Image1,     "Image1",      -1, ControlKind::Picture, {3000, 1635, 480,  480}, "",                          0, -1, ""},
+    {Control::Image1,     "Image1",      -1, ControlKind::Picture, {3000, 1635, 480,  480}, "",                          0, -1, "Microchip"},
 }};
 // clang-format on
 
@@ -119,6 +119,33 @@ inline constexpr std::array<Control, 6> kCoordinateBoxes{
     Control::txtAX, Control::txtAY, Control::txtAZ, Control::txtBX, Control::txtBY, Control::txtBZ};
 inline constexpr Control kOutputBox = Control::txtZarvel;
 inline constexpr Control kPicture = Control::Image1;
+
+// Which caption labels which boxes, for assistive technology. A caption of
+// one box is its label both ways; a caption over several boxes only says
+// which boxes it labels, since a screen reader would speak "X / Y / Z:" in
+// place of each box's own name, which tells the boxes apart.
+struct BoxCaption {
+    Control box;
+    Control caption;
+};
+inline constexpr std::array<BoxCaption, 7> kBoxCaptions{{
+    {Control::txtAX, Control::Label2_0},
+    {Control::txtAY, Control::Label2_0},
+    {Control::txtAZ, Control::Label2_0},
+    {Control::txtBX, Control::Label2_1},
+    {Control::txtBY, Control::Label2_1},
+    {Control::txtBZ, Control::Label2_1},
+    {Control::txtZarvel, Control::Label4},
+}};
+
+// How many boxes `caption` labels.
+constexpr std::size_t BoxesCaptioned(Control caption) {
+    std::size_t count = 0;
+    for (const BoxCaption& pair : kBoxCaptions) {
+        count += pair.caption == caption ? 1 : 0;
+    }
+    return count;
+}
 
 // The widest texts the boxes must show whole, at every scale and in any font
 // the window ends up with: the front ends choose their font size by them.

@@ -139,6 +139,8 @@ class QtWindowDriver final : public zarvel::test::WindowDriver {
     int PictureSize() override {
         return qobject_cast<QLabel*>(window_.control(zarvel::ui::kPicture))->pixmap().width();
     }
+    // A window of its own on a platform that manages windows.
+    bool Can(zarvel::test::Ability /*ability*/) override { return true; }
     std::optional<std::string> AccessibleName(Control control) override {
         QAccessibleInterface* accessible =
             QAccessible::queryAccessibleInterface(window_.control(control));
@@ -231,8 +233,12 @@ void Form1Test::movesTheFocusAsTheFocusCasesSay_data() {
 void Form1Test::movesTheFocusAsTheFocusCasesSay() {
     QFETCH(int, index);
     QtWindowDriver driver(*window_);
-    ExpectNone(zarvel::test::RunFocusCase(
-        driver, zarvel::test::FocusCases().at(static_cast<std::size_t>(index))));
+    const zarvel::test::FocusCase& focusCase =
+        zarvel::test::FocusCases().at(static_cast<std::size_t>(index));
+    if (const auto reason = zarvel::test::NotApplicable(driver, focusCase)) {
+        QSKIP(("not applicable: " + *reason).c_str());
+    }
+    ExpectNone(zarvel::test::RunFocusCase(driver, focusCase));
 }
 
 // Run once as it is and under German and Arabic settings (see CMakeLists.txt).

@@ -183,6 +183,7 @@ class Win32WindowDriver final : public test::WindowDriver {
         BITMAP bitmap{};
         return GetObjectW(picture, sizeof(bitmap), &bitmap) != 0 ? bitmap.bmWidth : 0;
     }
+    bool Can(test::Ability /*ability*/) override { return true; }
     std::optional<std::string> AccessibleName(ui::Control control) override {
         HWND handle = form_.Control(control);
         IAccessible* accessible = nullptr;
@@ -272,6 +273,9 @@ TEST_P(FocusCaseTest, MovesAsTheTableSays) {
     Form1 form(GetModuleHandleW(nullptr), false);
     ASSERT_NE(form.Handle(), nullptr);
     Win32WindowDriver driver(form);
+    if (const auto reason = test::NotApplicable(driver, GetParam())) {
+        GTEST_SKIP() << "not applicable: " << *reason;
+    }
     ExpectNone(test::RunFocusCase(driver, GetParam()));
 }
 

@@ -1,7 +1,7 @@
 // The window cases against the shared behaviour alone, through a fake window
 // that edits its boxes the way the toolkits' single-line text boxes do: a
 // caret and a selection in UTF-16 code units, the focus moving in tab order.
-#include "coordinate_text.h"
+#include "coordinate_edit.h"
 #include "form_logic.h"
 #include "unicode_text.h"
 #include "window_cases.h"
@@ -72,7 +72,7 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
     }
     void TypeCharacter(Control box, std::string_view character) override {
         // Characters typed one after another are one step for Undo.
-        Insert(box, character, typing_ != box);
+        Insert(box, character, ui::InsertionKind::Typing, typing_ != box);
         typing_ = box;
     }
     void Backspace(Control box) override {
@@ -91,10 +91,9 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
         edited.undo = edited.text;
         Replace(box, from, to, "");
     }
-    // A line break ends what a single-line box takes of a paste.
     void Paste(Control box, std::string_view text) override {
         typing_.reset();
-        Insert(box, text.substr(0, text.find_first_of("\r\n")), true);
+        Insert(box, text, ui::InsertionKind::Paste, true);
     }
     void Undo(Control box) override {
         typing_.reset();
@@ -135,6 +134,8 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
     }
     void AskToMaximize() override {}
     WindowState State() override { return WindowState::Normal; }
+    // A model of the tab order, with no window around it and no picture.
+    bool Can(Ability ability) override { return ability == Ability::WrapFocus; }
 
     // WindowDriver: the layout, straight from the description at 96 dots
     // per inch; captions and texts as wide as a fixed-pitch font of 4 px
@@ -156,7 +157,7 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
         return static_cast<int>(4 * ui::unicode::VisibleCharacterCount(text));
     }
     int TextRoom(Control box) override { return Place(box).width - 4; }
-    int PictureSize() override { return Place(ui::kPicture).width; }
+    int PictureSize() override { return 0; } // it draws none
     std::optional<std::string> AccessibleName(Control control) override {
         return std::string(ui::Describe(control).accessibleName);
     }
@@ -170,19 +171,20 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
     };
 
     // Typed or pasted text replaces the selection, or goes in at the caret;
-    // of a coordinate box's, only what fits, as the front ends refuse the
-    // rest before it enters the box.
-    void Insert(Control box, std::string_view inserted, bool newUndoStep) {
+    // a coordinate box takes what the shared decision gives it, as every
+    // front end does before the text enters the box.
+    void Insert(Control box, std::string_view inserted, ui::InsertionKind kind, bool newUndoStep) {
         Box& edited = boxes_[ui::IndexOf(box)];
         const std::size_t from = std::min(edited.anchor, edited.caret);
         const std::size_t to = std::max(edited.anchor, edited.caret);
         std::string_view kept = inserted;
         if (const int maxLength = ui::Describe(box).maxLength; maxLength > 0) {
-            kept = ui::FittingInsertionAtUtf16(edited.text, from, to, inserted,
-                                               static_cast<std::size_t>(maxLength));
-            if (kept.empty() && !inserted.empty() && from == to) {
-                return; // refused: nothing fits, nothing is replaced
+            const ui::EditDecision decision = ui::DecideCoordinateEdit(
+                edited.text, from, to, inserted, static_cast<std::size_t>(maxLength), kind);
+            if (decision.refused) {
+                return;
             }
+            kept = decision.insert;
         }
         if (newUndoStep) {
             edited.undo = edited.text;
@@ -266,7 +268,24 @@ TEST(FakeWindow, LaysOutAsTheRowsSay) {
     for (const std::string& difference : CheckLayout(window)) {
         ADD_FAILURE() << difference;
     }
+}
+
+TEST(FakeWindow, KeepsItsSizeWhenAskedToMaximize) {
+    FakeWindow window(".");
+    if (const auto reason = NotApplicable(window, Ability::ManageWindow)) {
+        GTEST_SKIP() << "not applicable: " << *reason;
+    }
     for (const std::string& difference : CheckFixedWindow(window)) {
+        ADD_FAILURE() << difference;
+    }
+}
+
+TEST(FakeWindow, DrawsThePictureForItsSpace) {
+    FakeWindow window(".");
+    if (const auto reason = NotApplicable(window, Ability::DrawPicture)) {
+        GTEST_SKIP() << "not applicable: " << *reason;
+    }
+    for (const std::string& difference : CheckPicture(window)) {
         ADD_FAILURE() << difference;
     }
 }
@@ -333,6 +352,9 @@ class FocusCaseTest : public testing::TestWithParam<FocusCase> {};
 
 TEST_P(FocusCaseTest, MovesAsTheTableSays) {
     FakeWindow window(".");
+    if (const auto reason = NotApplicable(window, GetParam())) {
+        GTEST_SKIP() << "not applicable: " << *reason;
+    }
     for (const std::string& difference : RunFocusCase(window, GetParam())) {
         ADD_FAILURE() << difference;
     }

@@ -268,7 +268,7 @@ const std::vector<FocusCase>& FocusCases() {
     static const std::vector<FocusCase> cases{
         // Typing at once replaces the first box's "0" rather than adding to it.
         {"first_box_has_the_focus_with_its_text_selected", {{ShowWindow, Control::txtAX, true}}},
-        {"tab_cycles_through_the_boxes",
+        {"tab_goes_through_the_boxes_in_order",
          {{ShowWindow, Control::txtAX, true},
           {Tab, Control::txtAY, true},
           {Tab, Control::txtAZ, true},
@@ -276,12 +276,24 @@ const std::vector<FocusCase>& FocusCases() {
           {Tab, Control::txtBY, true},
           {Tab, Control::txtBZ, true},
           {Tab, Control::txtZarvel, true},
-          {Tab, Control::txtAX, true}}},
-        {"shift_tab_goes_back",
+          {ShiftTab, Control::txtBZ, true}}},
+        {"tab_wraps_round_the_window",
          {{ShowWindow, Control::txtAX, true},
+          {ClickInto, Control::txtZarvel},
+          {Tab, Control::txtAX, true},
           {ShiftTab, Control::txtZarvel, true},
-          {ShiftTab, Control::txtBZ, true},
-          {Tab, Control::txtZarvel, true}}},
+          {ShiftTab, Control::txtBZ, true}},
+         TabPastTheEnds::WrapsRound},
+        // A page leaves the focus to the browser past either end; the
+        // browser gives it back to the first or the last box.
+        {"tab_past_either_end_leaves_the_page",
+         {{ShowWindow, Control::txtAX, true},
+          {ShiftTab, std::nullopt},
+          {Tab, Control::txtAX, true},
+          {ClickInto, Control::txtZarvel},
+          {Tab, std::nullopt},
+          {ShiftTab, Control::txtZarvel, true}},
+         TabPastTheEnds::LeavesTheWindow},
         // As in a dialog, the box that had the focus has it again when the
         // window comes back from the taskbar or from another window.
         {"focus_comes_back_after_minimize",
@@ -352,7 +364,7 @@ const std::vector<AccessibleNameRow>& AccessibleNameRows() {
         {Control::txtAX, "Point A X"},     {Control::txtAY, "Point A Y"},
         {Control::txtAZ, "Point A Z"},     {Control::txtBX, "Point B X"},
         {Control::txtBY, "Point B Y"},     {Control::txtBZ, "Point B Z"},
-        {Control::txtZarvel, "Direction"},
+        {Control::txtZarvel, "Direction"}, {Control::Image1, "Microchip"},
     };
     return rows;
 }
@@ -571,10 +583,52 @@ std::vector<std::string> RunWindowCase(WindowDriver& window, const WindowCase& w
     return differences.Take();
 }
 
+std::optional<std::string> NotApplicable(WindowDriver& window, Ability needed) {
+    if (window.Can(needed)) {
+        return std::nullopt;
+    }
+    switch (needed) {
+    case Ability::ManageWindow:
+        return "this window cannot be maximized, minimized or left for another";
+    case Ability::DrawPicture:
+        return "this window draws no picture of its own";
+    case Ability::WrapFocus:
+        return "Tab past the last control leaves this window";
+    }
+    return "?";
+}
+
+std::optional<std::string> NotApplicable(WindowDriver& window, const FocusCase& focusCase) {
+    for (const FocusStep& step : focusCase.steps) {
+        if (step.action == FocusAction::MinimizeAndRestore ||
+            step.action == FocusAction::AnotherWindowAndBack) {
+            if (auto reason = NotApplicable(window, Ability::ManageWindow)) {
+                return reason;
+            }
+        }
+    }
+    switch (focusCase.ends) {
+    case TabPastTheEnds::DoesNotMatter:
+        return std::nullopt;
+    case TabPastTheEnds::WrapsRound:
+        return NotApplicable(window, Ability::WrapFocus);
+    case TabPastTheEnds::LeavesTheWindow:
+        if (window.Can(Ability::WrapFocus)) {
+            return "Tab wraps round inside this window";
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> RunFocusCase(WindowDriver& window, const FocusCase& focusCase) {
     Differences differences;
     for (const FocusStep& step : focusCase.steps) {
-        window.Do(step.action, step.box);
+        if (step.action == FocusAction::ClickInto && !step.box) {
+            differences.Fail("a click into nothing");
+            break;
+        }
+        window.Do(step.action, step.box.value_or(ui::kTabOrder.front()));
         std::ostringstream prefix;
         prefix << FocusActionName(step.action);
         if (step.action == FocusAction::ClickInto) {
@@ -582,12 +636,14 @@ std::vector<std::string> RunFocusCase(WindowDriver& window, const FocusCase& foc
         }
         prefix << ": ";
         const std::string what = prefix.str();
-        differences.Expect(what + "the window shown as it was",
-                           window.State() == WindowState::Normal, true);
+        if (window.Can(Ability::ManageWindow)) {
+            differences.Expect(what + "the window shown as it was",
+                               window.State() == WindowState::Normal, true);
+        }
         differences.Expect(what + "the focus", NameOf(window.Focus()), NameOf(step.box));
-        if (step.wholeTextSelected) {
-            differences.Expect(what + "its whole text selected", window.WholeTextSelected(step.box),
-                               true);
+        if (step.wholeTextSelected && step.box) {
+            differences.Expect(what + "its whole text selected",
+                               window.WholeTextSelected(*step.box), true);
         }
     }
     return differences.Take();
@@ -663,6 +719,17 @@ std::vector<std::string> CheckLayout(WindowDriver& window) {
                              NameOf(box) + ", which has " + std::to_string(room));
         }
     }
+    std::vector<std::string> taken = differences.Take();
+    if (window.Can(Ability::DrawPicture)) {
+        for (std::string& difference : CheckPicture(window)) {
+            taken.push_back(std::move(difference));
+        }
+    }
+    return taken;
+}
+
+std::vector<std::string> CheckPicture(WindowDriver& window) {
+    Differences differences;
     // Drawn for its space, not scaled up from a smaller drawing.
     differences.Expect("the picture's size", window.PictureSize(),
                        window.Place(ui::kPicture).width);

@@ -62,13 +62,21 @@ enum class FocusAction {
 
 struct FocusStep {
     FocusAction action;
-    ui::Control box; // ClickInto's box; otherwise where the focus then is
+    // ClickInto's box; otherwise where the focus then is: nothing when it
+    // has left the window for the browser's own controls.
+    std::optional<ui::Control> box;
     bool wholeTextSelected = false;
 };
+
+// What Tab does past either end of the tab order. A desktop window wraps
+// round; a page hands the focus to the browser, since wrapping round inside
+// a page traps keyboard users.
+enum class TabPastTheEnds { DoesNotMatter, WrapsRound, LeavesTheWindow };
 
 struct FocusCase {
     std::string_view name;
     std::vector<FocusStep> steps;
+    TabPastTheEnds ends = TabPastTheEnds::DoesNotMatter;
 };
 
 const std::vector<FocusCase>& FocusCases();
@@ -115,6 +123,15 @@ inline const auto& WidestTexts() {
 
 enum class WindowState { Normal, Minimized, Maximized };
 
+// What a runner's window can be asked beyond edits, focus and layout. A check
+// that needs what a runner cannot do is not applicable there: reported as
+// such, neither passed nor failed.
+enum class Ability {
+    ManageWindow, // maximize, minimize and restore, another window and back
+    DrawPicture,  // the picture drawn by the toolkit, its pixels countable
+    WrapFocus,    // Tab past the last control comes back to the first
+};
+
 // How a test reaches one window; every call acts as a user or the program
 // would, through the toolkit's own controls. Places and widths are in
 // device pixels at the window's scale; caret positions count characters as
@@ -151,12 +168,19 @@ class WindowDriver {
     // cannot tell.
     virtual std::optional<std::string> AccessibleName(ui::Control control) = 0;
 
+    virtual bool Can(Ability ability) = 0;
+
   protected:
     WindowDriver() = default;
     WindowDriver(const WindowDriver&) = default;
     WindowDriver& operator=(const WindowDriver&) = default;
     ~WindowDriver() = default;
 };
+
+// Why a check or a focus case cannot apply to the driver's window; nothing
+// when it applies. A test reports the reason as "not applicable".
+std::optional<std::string> NotApplicable(WindowDriver& window, Ability needed);
+std::optional<std::string> NotApplicable(WindowDriver& window, const FocusCase& focusCase);
 
 // Each of these runs rows of the tables through a driver and returns every
 // difference from what the rows expect, as a text; none when all hold.
@@ -168,8 +192,10 @@ std::vector<std::string> RunFocusCase(WindowDriver& window, const FocusCase& foc
 // The rows of the window's scale, and what holds at every scale: nothing
 // overlaps or leaves the window, captions stay whole within their room,
 // boxes on one row share it, the widest texts fit and the picture is drawn
-// for its space.
+// for its space where the driver can tell.
 std::vector<std::string> CheckLayout(WindowDriver& window);
+// The picture drawn for its space (CheckLayout checks it where it can).
+std::vector<std::string> CheckPicture(WindowDriver& window);
 // A size and place that asking to maximize does not change.
 std::vector<std::string> CheckFixedWindow(WindowDriver& window);
 // Only where the driver can read names.

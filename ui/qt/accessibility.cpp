@@ -415,9 +415,8 @@ void Prepare() {
     }
 }
 
-void LabelBoxes(QLabel& caption, std::initializer_list<QWidget*> boxes) {
-    caption.setProperty(kLabelsProperty,
-                        QVariant::fromValue(QObjectList(boxes.begin(), boxes.end())));
+void LabelBoxes(QLabel& caption, const QObjectList& boxes) {
+    caption.setProperty(kLabelsProperty, QVariant::fromValue(boxes));
 }
 
 void LabelBox(QLabel& caption, QWidget& box) {

@@ -21,7 +21,7 @@ void Prepare();
 // Makes `caption` the label of each of `boxes` for assistive technology.
 // Only the caption says so: a screen reader would speak a box's label in
 // place of its own name, and "X / Y / Z:" does not tell the boxes apart.
-void LabelBoxes(QLabel& caption, std::initializer_list<QWidget*> boxes);
+void LabelBoxes(QLabel& caption, const QObjectList& boxes);
 
 // Makes `caption` the label of `box`, both ways.
 void LabelBox(QLabel& caption, QWidget& box);

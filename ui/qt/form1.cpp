@@ -81,7 +81,6 @@ QWidget* CreateControl(const ControlDescription& control, QWidget* parent) {
         if (control.maxLength == 0) {
             box->setMaxLength(zarvel::ui::kOutputBoxMaxLength);
         }
-        box->setAccessibleName(QStringFrom(control.accessibleName));
         widget = box;
         break;
     }
@@ -93,6 +92,9 @@ QWidget* CreateControl(const ControlDescription& control, QWidget* parent) {
         widget = picture;
         break;
     }
+    }
+    if (!control.accessibleName.empty()) {
+        widget->setAccessibleName(QStringFrom(control.accessibleName));
     }
     widget->setObjectName(QStringFrom(control.name));
     if (control.index >= 0) {
@@ -201,15 +203,23 @@ void Form1::AnnounceOutput(std::string_view text) {
 }
 
 void Form1::DescribeForAssistiveTechnology() {
-    using zarvel::accessibility::LabelBoxes;
-    control(Control::Image1)->setAccessibleName(QStringLiteral("Microchip"));
-    auto label = [this](Control id) -> QLabel& {
-        return *qobject_cast<QLabel*>(control(id));
-    };
-    LabelBoxes(label(Control::Label2_0),
-               {control(Control::txtAX), control(Control::txtAY), control(Control::txtAZ)});
-    LabelBoxes(label(Control::Label2_1),
-               {control(Control::txtBX), control(Control::txtBY), control(Control::txtBZ)});
-    zarvel::accessibility::LabelBox(label(Control::Label4), *control(zarvel::ui::kOutputBox));
+    for (const ControlDescription& description : zarvel::ui::kControls) {
+        auto* caption = qobject_cast<QLabel*>(control(description.id));
+        const std::size_t captioned = zarvel::ui::BoxesCaptioned(description.id);
+        if (caption == nullptr || captioned == 0) {
+            continue;
+        }
+        QObjectList boxes;
+        for (const zarvel::ui::BoxCaption& pair : zarvel::ui::kBoxCaptions) {
+            if (pair.caption == description.id) {
+                boxes.append(control(pair.box));
+            }
+        }
+        if (captioned == 1) {
+            zarvel::accessibility::LabelBox(*caption, *qobject_cast<QWidget*>(boxes.front()));
+        } else {
+            zarvel::accessibility::LabelBoxes(*caption, boxes);
+        }
+    }
     announcer_ = new zarvel::accessibility::Announcer(*control(zarvel::ui::kOutputBox));
 }

@@ -472,6 +472,8 @@ bool Form1::BuildControls() {
             } else {
                 SendMessageW(handle, EM_LIMITTEXT, ui::kOutputBoxMaxLength, 0);
             }
+        }
+        if (!control.accessibleName.empty()) {
             SetAccessibleName(handle, control.accessibleName);
         }
     }
