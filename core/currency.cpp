@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace zarvel {
@@ -106,6 +108,36 @@ bool ExceedsOne(const NumberPrefix& prefix) {
     return scale > 0;
 }
 
+// Reads a whole decimal number of the shape ScanNumberPrefix finds,
+// correctly rounded. Beyond the double range, or so small it rounds to
+// zero, it is out of range and `value` is left as it was.
+std::errc ReadDecimal(std::string_view number, double& value) {
+#if defined(_LIBCPP_VERSION) && !defined(__cpp_lib_to_chars)
+    // libc++ before floating-point from_chars (the WebAssembly build's): its
+    // C library's strtod rounds correctly too, and no locale is ever set
+    // there, so it reads '.' as from_chars does.
+    const std::string terminated(number);
+    char* end = nullptr;
+    const double read = std::strtod(terminated.c_str(), &end);
+    if (end != terminated.c_str() + terminated.size()) {
+        return std::errc::invalid_argument;
+    }
+    const std::string_view mantissa = number.substr(0, number.find_first_of("eE"));
+    const bool nonZero = mantissa.find_first_not_of("0.") != std::string_view::npos;
+    if (std::isinf(read) || (read == 0.0 && nonZero)) {
+        return std::errc::result_out_of_range;
+    }
+    value = read;
+    return std::errc();
+#else
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc() && end != number.data() + number.size()) {
+        return std::errc::invalid_argument;
+    }
+    return error;
+#endif
+}
+
 } // namespace
 
 double NumberFromText(std::string_view text) {
@@ -115,14 +147,13 @@ double NumberFromText(std::string_view text) {
     }
     const std::string_view number = prefix.withExponent;
     double magnitude = 0.0;
-    const auto [end, error] =
-        std::from_chars(number.data(), number.data() + number.size(), magnitude);
+    const std::errc error = ReadDecimal(number, magnitude);
     if (error == std::errc::result_out_of_range) {
         if (ExceedsOne(prefix)) {
             throw Overflow();
         }
         magnitude = 0.0;
-    } else if (error != std::errc() || end != number.data() + number.size()) {
+    } else if (error != std::errc()) {
         // The prefix was already checked to be a number; this cannot happen.
         throw std::logic_error("unreadable number prefix");
     }
@@ -156,7 +187,8 @@ double DoubleFromCurrency(Currency value) noexcept {
     *end++ = '-';
     *end++ = '4';
     double result = 0.0;
-    std::from_chars(digits.data(), end, result);
+    ReadDecimal(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())),
+                result);
     return result;
 }
 

@@ -47,7 +47,8 @@ std::optional<char> ReadableAscii(char32_t codePoint) {
 // The length of the longest common start of two texts that ends between
 // code points in both.
 std::size_t CommonStart(std::string_view first, std::string_view second) {
-    const auto [firstEnd, secondEnd] = std::ranges::mismatch(first, second);
+    const auto [firstEnd, secondEnd] =
+        std::mismatch(first.begin(), first.end(), second.begin(), second.end());
     const auto common = static_cast<std::size_t>(firstEnd - first.begin());
     std::size_t pos = 0;
     while (pos < common) {
