@@ -589,7 +589,8 @@ std::optional<std::string> NotApplicable(WindowDriver& window, Ability needed) {
     }
     switch (needed) {
     case Ability::ManageWindow:
-        return "this window cannot be maximized, minimized or left for another";
+        return "this window cannot be maximized, minimized, placed on the screen or left for "
+               "another";
     case Ability::DrawPicture:
         return "this window draws no picture of its own";
     case Ability::WrapFocus:
@@ -669,8 +670,15 @@ std::vector<std::string> CheckLayout(WindowDriver& window) {
     for (const ClientAreaRow& row : ClientAreaRows()) {
         if (row.dotsPerInch == dotsPerInch) {
             rowsAtThisScale = true;
+            // Where a window that cannot be managed stands on the screen is
+            // not its own doing (a page's is the browser's): its size only.
+            ui::Rect expected = row.pixels;
+            if (!window.Can(Ability::ManageWindow)) {
+                expected.left = client.left;
+                expected.top = client.top;
+            }
             differences.Expect("the client area at " + std::to_string(dotsPerInch) + " dpi",
-                               Describe(client), Describe(row.pixels));
+                               Describe(client), Describe(expected));
         }
     }
     if (!rowsAtThisScale) {

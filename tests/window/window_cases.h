@@ -127,7 +127,8 @@ enum class WindowState { Normal, Minimized, Maximized };
 // that needs what a runner cannot do is not applicable there: reported as
 // such, neither passed nor failed.
 enum class Ability {
-    ManageWindow, // maximize, minimize and restore, another window and back
+    ManageWindow, // maximize, minimize and restore, another window and back,
+                  // its place on the screen
     DrawPicture,  // the picture drawn by the toolkit, its pixels countable
     WrapFocus,    // Tab past the last control comes back to the first
 };
