@@ -4,7 +4,7 @@
 // announces each new result while the focus stays where the user types.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {AccessibilityTree, awaitOutput, connect, focusedId, openSite} from './session.mjs';
+import {AccessibilityTree, awaitOutput, connect, focusedId, openSite, timeout} from './session.mjs';
 
 // box, accessible name, the caption that labels it
 const boxes = [
@@ -91,10 +91,14 @@ test('a new result is announced politely while the focus stays in the box typed 
     assert.equal(await focusedId(page), 'txtBX');
     await page.keyboard.type('3');
     await awaitOutput(page, '(1/0/0)');
+    // The page may fill the region a moment after the box, so that a screen
+    // reader notices the change.
+    await page.waitForFunction(() => document.getElementById('announcer').textContent.trim() === '(1/0/0)',
+                               {timeout});
 
     tree = await AccessibilityTree.of(page);
     try {
-        assert.equal(tree.text(await tree.of('announcer')), '(1/0/0)', 'what the live region holds');
+        assert.equal(tree.text(await tree.of('announcer')).trim(), '(1/0/0)', 'what the live region holds');
         const box = await tree.of('txtBX');
         assert.equal(AccessibilityTree.property(box, 'focused')?.value, true, 'txtBX keeps the focus');
         assert.equal(tree.text(box), '3', "txtBX's text");
