@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <poll.h>
+#include <set>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -222,17 +223,17 @@ class WebWindow final : public WindowDriver {
         if (separator) {
             command["separator"] = std::string(*separator);
         }
-        bridge_->Call(command);
-        devicePixelRatio_ = bridge_->Call({{"op", "devicePixelRatio"}}).get<double>();
+        Call(command);
+        devicePixelRatio_ = Call({{"op", "devicePixelRatio"}}).get<double>();
     }
 
     std::string Text(Control box) override { return On("text", box).get<std::string>(); }
     void Write(Control box, std::string_view text) override { On("write", box, text); }
     void SelectAll(Control box) override { On("selectAll", box); }
     void MoveCaret(Control box, std::size_t caret) override {
-        Bridge().Call({{"op", "moveCaret"},
-                       {"id", ElementId(box)},
-                       {"utf16", Utf16OffsetOfCharacter(Text(box), caret)}});
+        Call({{"op", "moveCaret"},
+              {"id", ElementId(box)},
+              {"utf16", Utf16OffsetOfCharacter(Text(box), caret)}});
     }
     std::size_t Caret(Control box) override {
         const json selection = On("selection", box);
@@ -252,7 +253,7 @@ class WebWindow final : public WindowDriver {
     void Undo(Control box) override { On("undo", box); }
 
     std::optional<Control> Focus() override {
-        const json focused = Bridge().Call({{"op", "focus"}});
+        const json focused = Call({{"op", "focus"}});
         if (focused.is_null()) {
             return std::nullopt;
         }
@@ -269,10 +270,10 @@ class WebWindow final : public WindowDriver {
         case FocusAction::ShowWindow:
             break; // shown as it loaded: the page is ready only then
         case FocusAction::Tab:
-            Bridge().Call({{"op", "press"}, {"key", "Tab"}, {"shift", false}});
+            Call({{"op", "press"}, {"key", "Tab"}, {"shift", false}});
             break;
         case FocusAction::ShiftTab:
-            Bridge().Call({{"op", "press"}, {"key", "Tab"}, {"shift", true}});
+            Call({{"op", "press"}, {"key", "Tab"}, {"shift", true}});
             break;
         case FocusAction::ClickInto:
             On("click", box);
@@ -294,14 +295,12 @@ class WebWindow final : public WindowDriver {
     // business, so its place is where it stands in the page.
     ui::Rect ClientArea() override { return DevicePixels(PlaceOf("Form1")); }
     ui::Rect Place(Control control) override { return DevicePixels(PlaceOf(ElementId(control))); }
-    // Whole pixels that hold the text.
+    // Widths in the page are fractions of a pixel; rounded as places are,
+    // a caption as wide as its label fits it.
     int TextWidth(Control control, std::string_view text) override {
-        const double width = On("textWidth", control, text).get<double>();
-        return static_cast<int>(std::ceil(width * devicePixelRatio_));
+        return DevicePixels(On("textWidth", control, text).get<double>());
     }
-    int TextRoom(Control box) override {
-        return static_cast<int>(std::floor(On("textRoom", box).get<double>() * devicePixelRatio_));
-    }
+    int TextRoom(Control box) override { return DevicePixels(On("textRoom", box).get<double>()); }
     int PictureSize() override {
         const json picture = On("pictureSize", ui::kPicture);
         return static_cast<int>(std::lround(picture.at("pixels").get<double>()));
@@ -324,29 +323,50 @@ class WebWindow final : public WindowDriver {
 
   private:
     json On(const char* op, Control control) {
-        return Bridge().Call({{"op", op}, {"id", ElementId(control)}});
+        return Call({{"op", op}, {"id", ElementId(control)}});
     }
     json On(const char* op, Control control, std::string_view text) {
-        return Bridge().Call({{"op", op}, {"id", ElementId(control)}, {"text", std::string(text)}});
+        return Call({{"op", op}, {"id", ElementId(control)}, {"text", std::string(text)}});
     }
 
-    json PlaceOf(const std::string& id) { return Bridge().Call({{"op", "place"}, {"id", id}}); }
+    // Read at once for all controls, and again after anything the user or
+    // the program does.
+    json PlaceOf(const std::string& id) {
+        if (places_.is_null()) {
+            places_ = Call({{"op", "places"}});
+        }
+        if (!places_.contains(id)) {
+            throw std::runtime_error("the form has no element #" + id);
+        }
+        return places_.at(id);
+    }
 
+    int DevicePixels(double cssPixels) const {
+        return static_cast<int>(std::lround(cssPixels * devicePixelRatio_));
+    }
     ui::Rect DevicePixels(const json& place) const {
         const auto pixels = [&](const char* side) {
-            return static_cast<int>(std::lround(place.at(side).get<double>() * devicePixelRatio_));
+            return DevicePixels(place.at(side).get<double>());
         };
         return {pixels("left"), pixels("top"), pixels("width"), pixels("height")};
     }
 
-    class Bridge& Bridge() {
+    // What only reads the page keeps the places read before.
+    json Call(const json& command) {
+        static const std::set<std::string, std::less<>> reads{
+            "text",     "selection",   "focus",          "places",          "textWidth",
+            "textRoom", "pictureSize", "accessibleName", "devicePixelRatio"};
+        if (!reads.contains(command.at("op").get<std::string>())) {
+            places_ = nullptr;
+        }
         if (bridge_ == nullptr) {
             throw std::logic_error("the page is not open");
         }
-        return *bridge_;
+        return bridge_->Call(command);
     }
 
     class Bridge* bridge_ = nullptr;
+    json places_;
     double devicePixelRatio_ = 1;
 };
 

@@ -220,17 +220,36 @@ const inPage = {
         return document.hasFocus() && focused && focused !== document.body && focused.id ? focused.id : null;
     },
     devicePixelRatio: () => window.devicePixelRatio,
-    // A place in CSS pixels from #Form1's top-left corner; #Form1's own size.
-    place: ({id}) => {
-        const form = document.getElementById('Form1').getBoundingClientRect();
-        const rect = document.getElementById(id).getBoundingClientRect();
-        return id === 'Form1' ? {left: rect.left, top: rect.top, width: rect.width, height: rect.height}
-            : {left: rect.left - form.left, top: rect.top - form.top, width: rect.width, height: rect.height};
+    // Every control's place in CSS pixels from #Form1's top-left corner,
+    // and #Form1's own place in the page, by id.
+    places: () => {
+        const form = document.getElementById('Form1');
+        const origin = form.getBoundingClientRect();
+        const places = {Form1: {left: origin.left, top: origin.top, width: origin.width, height: origin.height}};
+        for (const control of form.querySelectorAll('[id]')) {
+            const rect = control.getBoundingClientRect();
+            places[control.id] = {left: rect.left - origin.left, top: rect.top - origin.top,
+                width: rect.width, height: rect.height};
+        }
+        return places;
     },
+    // Laid out as the page lays out text, in the control's font, beside it.
     textWidth: ({id, text}) => {
-        const context = document.createElement('canvas').getContext('2d');
-        context.font = getComputedStyle(document.getElementById(id)).font;
-        return context.measureText(text).width;
+        const control = document.getElementById(id);
+        const style = getComputedStyle(control);
+        const sample = document.createElement('span');
+        for (const property of ['font', 'letterSpacing', 'wordSpacing', 'fontKerning',
+            'fontFeatureSettings', 'fontVariationSettings', 'textRendering']) {
+            sample.style[property] = style[property];
+        }
+        Object.assign(sample.style, {position: 'absolute', visibility: 'hidden', whiteSpace: 'pre'});
+        sample.textContent = text;
+        control.parentElement.append(sample);
+        try {
+            return sample.getBoundingClientRect().width;
+        } finally {
+            sample.remove();
+        }
     },
     // The content box: the width left for text inside the border and padding.
     textRoom: ({id}) => {
