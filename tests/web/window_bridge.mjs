@@ -66,6 +66,7 @@ async function open({separator}) {
         await context.overridePermissions(siteUrl.origin,
             ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
         page = await context.newPage();
+        page.on('pageerror', (error) => console.error(`the page threw: ${error.message}`));
         await page.evaluateOnNewDocument(recordInputEvents);
     }
     if (separatorScript) {
@@ -145,7 +146,7 @@ async function paste({text}) {
     await requirePage().evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
     await takeInputEvents();
     await withControl('KeyV');
-    await expectInputEvent('insertFromPaste');
+    await expectInputEvent('insertFromPaste', text);
     return null;
 }
 
