@@ -11,8 +11,8 @@ corner at pixel 0, 0), for the browser checks.
       falls short.
   shots.py sharpness ONE.png TWO.png
       the form at device pixel ratio 1 and 2. Exit 1 unless, in each region
-      measured, TWO shrunk to half agrees with ONE and TWO holds finer
-      detail than ONE enlarged.
+      measured, TWO shrunk to half agrees with ONE, closer than with ONE
+      moved by a pixel, and TWO holds finer detail than ONE enlarged.
 """
 
 import os
@@ -95,7 +95,7 @@ SHARP_REGIONS = ("Image1", "Label1", "txtZarvel")
 MARGIN = 2
 # TWO shrunk to half may differ from ONE by this much, on average, in grey
 # levels (0-255): the same shapes, their smoothed edges placed a little
-# differently at each size.
+# differently at each size, and the picture may be drawn for each size.
 MOST_DIFFERENCE = 16
 # How much more detail than ONE enlarged TWO must hold.
 LEAST_DETAIL_GAIN = 1.5
@@ -121,7 +121,7 @@ def sharpness(one_path, two_path):
         return 1
     controls = places(DESCRIPTION)
     failed = False
-    print(f"  {'region':<10} {'difference':>10} {'most':>5} {'detail 2x':>9} "
+    print(f"  {'region':<10} {'difference':>10} {'moved by 1':>10} {'most':>5} {'detail 2x':>9} "
           f"{'1x enlarged':>11} {'gain':>5} {'least':>5}")
     for name in SHARP_REGIONS:
         x, y, w, h = controls[name]
@@ -131,13 +131,18 @@ def sharpness(one_path, two_path):
         large = grey(two, tuple(2 * c for c in area))
         shrunk = large.resize(small.size, Image.BOX)
         difference = ImageStat.Stat(ImageChops.difference(shrunk, small)).mean[0]
+        # The same place: ONE a pixel off in any direction agrees less.
+        moved = min(ImageStat.Stat(ImageChops.difference(
+                        shrunk, grey(one, (area[0] + dx, area[1] + dy, area[2] + dx, area[3] + dy)))).mean[0]
+                    for dx in (-1, 0, 1) for dy in (-1, 0, 1) if (dx, dy) != (0, 0))
         fine = detail(large)
         enlarged = detail(small.resize(large.size, Image.BILINEAR))
         gain = fine / enlarged if enlarged > 0 else float("inf")
-        short = difference > MOST_DIFFERENCE or gain < LEAST_DETAIL_GAIN
-        failed |= short
-        print(f"  {name:<10} {difference:10.1f} {MOST_DIFFERENCE:5} {fine:9.1f} {enlarged:11.1f} "
-              f"{gain:5.1f} {LEAST_DETAIL_GAIN:5.1f}" + ("  NOT SHARP" if short else ""))
+        verdicts = [verdict for verdict, wrong in (("NOT THE SAME", difference > min(MOST_DIFFERENCE, moved)),
+                                                   ("NOT SHARP", gain < LEAST_DETAIL_GAIN)) if wrong]
+        failed |= bool(verdicts)
+        print(f"  {name:<10} {difference:10.1f} {moved:10.1f} {MOST_DIFFERENCE:5} {fine:9.1f} {enlarged:11.1f} "
+              f"{gain:5.1f} {LEAST_DETAIL_GAIN:5.1f}" + "".join(f"  {verdict}" for verdict in verdicts))
     return 1 if failed else 0
 
 
