@@ -193,6 +193,8 @@ async function accessibleName({id}) {
 // Everything else is read or put in the page itself.
 const inPage = {
     text: ({id}) => document.getElementById(id).value,
+    // As the program writes a box: its text, and the change notice every
+    // edit of it sends.
     write: ({id, text}) => {
         const box = document.getElementById(id);
         box.value = text;
