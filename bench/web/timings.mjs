@@ -73,7 +73,10 @@ async function keystrokes(page, count) {
     await page.keyboard.type('1');
     for (let i = 0; i < count; i++) {
         await page.evaluate(keystrokeProbe, timeout);
-        await page.$eval('#txtBX', box => box.select());
+        await page.$eval('#txtBX', box => {
+            box.focus();
+            box.select();
+        });
         await page.keyboard.press(String(1 + (i % 9)));
         times.push(await page.evaluate(() => window.__zarvelKeystroke));
     }
