@@ -67,6 +67,9 @@ async function open({separator}) {
             ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
         page = await context.newPage();
         page.on('pageerror', (error) => console.error(`the page threw: ${error.message}`));
+        // Each test loads the site as the server has it, whatever a service
+        // worker kept from the test before.
+        await page.setBypassServiceWorker(true);
         await page.evaluateOnNewDocument(recordInputEvents);
     }
     if (separatorScript) {
