@@ -3,7 +3,8 @@
 // events, the clipboard, mouse clicks and Chromium's accessibility tree.
 // Runs under tools/desktop-session --browser --site SITE, which says where
 // the browser and the site are (ZARVEL_BROWSER_WS, ZARVEL_SITE_URL). One
-// bridge and one browser serve the whole program; each test has a fresh page.
+// bridge and one browser serve the whole program; each test loads the page
+// afresh.
 #include "prerequisite.h"
 #include "window_cases.h"
 
@@ -215,7 +216,7 @@ class WebWindow final : public WindowDriver {
     WebWindow& operator=(const WebWindow&) = delete;
     ~WebWindow() = default;
 
-    // A fresh page; the regional decimal separator as given, or the
+    // The page loaded afresh; the regional decimal separator as given, or the
     // browser's own.
     void Open(std::optional<std::string_view> separator) {
         bridge_ = &SharedBridge();
@@ -370,7 +371,7 @@ class WebWindow final : public WindowDriver {
     double devicePixelRatio_ = 1;
 };
 
-// A fresh page in `window`; a skip, or a failure under CI=true, where the
+// The page loaded afresh in `window`; a skip, or a failure under CI=true, where the
 // browser, the site or the bridge's modules are missing.
 void Open(WebWindow& window, std::optional<std::string_view> separator = std::nullopt) {
     if (const auto missing = MissingPrerequisite()) {
