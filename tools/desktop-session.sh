@@ -308,6 +308,26 @@ desktop_session_bus() {
     export DBUS_SESSION_BUS_ADDRESS
 }
 
+# Runs Chromium (its command after the pipe's path) and, stopped, stops it
+# and ends once its helper processes have too: they outlive it by a second
+# or more, still writing into the profile the session then removes. Every one
+# holds the pipe's writing end as its output, so cat reads to the end only
+# once all have ended.
+# shellcheck disable=SC2016 # expanded by that bash
+_desktop_session_chromium='
+pipe=$1
+shift
+cat <"$pipe" &
+reader=$!
+"$@" >"$pipe" 2>&1 &
+browser=$!
+trap "kill \$browser 2>/dev/null" TERM
+# The signal ends the first wait at once; the second lasts until the end.
+wait "$browser"
+wait "$browser" 2>/dev/null
+wait "$reader"
+'
+
 # A profile of its own in the session, nothing fetched from the network on its
 # own account; the port the system gives it, which it writes to its log.
 desktop_session_browser() {
@@ -322,7 +342,9 @@ desktop_session_browser() {
         esac
     done
     mkdir -m 700 "$desktop_session_dir/chromium"
-    desktop_session_spawn chromium /usr/bin/chromium --headless=new --no-sandbox --disable-gpu \
+    mkfifo "$desktop_session_dir/chromium.pipe"
+    desktop_session_spawn chromium bash -c "$_desktop_session_chromium" _ "$desktop_session_dir/chromium.pipe" \
+        /usr/bin/chromium --headless=new --no-sandbox --disable-gpu \
         --disable-quic --no-first-run --disable-background-networking --disable-component-update \
         --disable-sync --user-data-dir="$desktop_session_dir/chromium" --remote-debugging-port=0 \
         "${options[@]}" about:blank
