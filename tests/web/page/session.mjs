@@ -74,15 +74,15 @@ export class AccessibilityTree {
         const cdp = await page.createCDPSession();
         const {nodes} = await cdp.send('Accessibility.getFullAXTree');
         const {root} = await cdp.send('DOM.getDocument', {depth: 0});
-        const tree = new AccessibilityTree(cdp, root.nodeId, nodes);
-        return tree;
+        return new AccessibilityTree(cdp, root.nodeId, nodes);
     }
 
     constructor(cdp, documentId, nodes) {
         this.cdp = cdp;
         this.documentId = documentId;
         this.nodes = nodes.filter(node => !node.ignored);
-        this.byId = new Map(this.nodes.map(node => [node.nodeId, node]));
+        // Ignored nodes too: their children may not be.
+        this.byId = new Map(nodes.map(node => [node.nodeId, node]));
     }
 
     async backendIdOf(elementId) {
@@ -107,7 +107,9 @@ export class AccessibilityTree {
     // The text an assistive technology reads inside a node.
     text(node) {
         return (node.childIds ?? []).map(id => this.byId.get(id)).filter(Boolean)
-            .map(child => child.role?.value === 'StaticText' ? child.name?.value ?? '' : this.text(child)).join('');
+            .map(child => !child.ignored && child.role?.value === 'StaticText' ? child.name?.value ?? ''
+                                                                               : this.text(child))
+            .join('');
     }
 
     async detach() {
@@ -132,7 +134,6 @@ export function scratchDirectory() {
 export function removeDirectory(path) {
     rmSync(path, {recursive: true, force: true});
 }
-
 
 // Runs shots.py; its report goes to the test's output, its status back.
 export function measure(...args) {
