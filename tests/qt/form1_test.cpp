@@ -139,8 +139,9 @@ class QtWindowDriver final : public zarvel::test::WindowDriver {
     int PictureSize() override {
         return qobject_cast<QLabel*>(window_.control(zarvel::ui::kPicture))->pixmap().width();
     }
+    bool Can(zarvel::test::Ability ability) override { return WindowCan(ability); }
     // A window of its own on a platform that manages windows.
-    bool Can(zarvel::test::Ability /*ability*/) override { return true; }
+    static bool WindowCan(zarvel::test::Ability /*ability*/) { return true; }
     std::optional<std::string> AccessibleName(Control control) override {
         QAccessibleInterface* accessible =
             QAccessible::queryAccessibleInterface(window_.control(control));
@@ -180,6 +181,7 @@ class Form1Test : public QObject {
     void behavesAsTheWindowCasesSay();
     void movesTheFocusAsTheFocusCasesSay_data();
     void movesTheFocusAsTheFocusCasesSay();
+    void focusCasesThatCannotApplyHere();
     void followsTheSystemLocale();
     void laysOutAsTheLayoutRowsSay();
     void windowIsFixedWithoutMaximize();
@@ -226,19 +228,31 @@ void Form1Test::movesTheFocusAsTheFocusCasesSay_data() {
     QTest::addColumn<int>("index");
     const auto& cases = zarvel::test::FocusCases();
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        QTest::newRow(std::string(cases[i].name).c_str()) << static_cast<int>(i);
+        if (!zarvel::test::NotApplicable(QtWindowDriver::WindowCan, cases[i])) {
+            QTest::newRow(std::string(cases[i].name).c_str()) << static_cast<int>(i);
+        }
+    }
+}
+
+// The focus cases a desktop window cannot run (a page's), with their reasons.
+void Form1Test::focusCasesThatCannotApplyHere() {
+    QStringList reasons;
+    for (const zarvel::test::FocusCase& focusCase : zarvel::test::FocusCases()) {
+        if (const auto reason = zarvel::test::NotApplicable(QtWindowDriver::WindowCan, focusCase)) {
+            reasons << QStringFrom(focusCase.name) + QStringLiteral(": ") +
+                           QString::fromStdString(*reason);
+        }
+    }
+    if (!reasons.isEmpty()) {
+        QSKIP(qPrintable(QStringLiteral("not applicable: ") + reasons.join(QStringLiteral("; "))));
     }
 }
 
 void Form1Test::movesTheFocusAsTheFocusCasesSay() {
     QFETCH(int, index);
     QtWindowDriver driver(*window_);
-    const zarvel::test::FocusCase& focusCase =
-        zarvel::test::FocusCases().at(static_cast<std::size_t>(index));
-    if (const auto reason = zarvel::test::NotApplicable(driver, focusCase)) {
-        QSKIP(("not applicable: " + *reason).c_str());
-    }
-    ExpectNone(zarvel::test::RunFocusCase(driver, focusCase));
+    ExpectNone(zarvel::test::RunFocusCase(
+        driver, zarvel::test::FocusCases().at(static_cast<std::size_t>(index))));
 }
 
 // Run once as it is and under German and Arabic settings (see CMakeLists.txt).

@@ -183,7 +183,9 @@ class Win32WindowDriver final : public test::WindowDriver {
         BITMAP bitmap{};
         return GetObjectW(picture, sizeof(bitmap), &bitmap) != 0 ? bitmap.bmWidth : 0;
     }
-    bool Can(test::Ability /*ability*/) override { return true; }
+    bool Can(test::Ability ability) override { return WindowCan(ability); }
+    // A top-level window of its own, with its own picture and tab order.
+    static bool WindowCan(test::Ability /*ability*/) { return true; }
     std::optional<std::string> AccessibleName(ui::Control control) override {
         HWND handle = form_.Control(control);
         IAccessible* accessible = nullptr;
@@ -270,16 +272,25 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowCaseTest, testing::ValuesIn(test::WindowCa
 class FocusCaseTest : public testing::TestWithParam<test::FocusCase> {};
 
 TEST_P(FocusCaseTest, MovesAsTheTableSays) {
+    if (const auto reason = test::NotApplicable(Win32WindowDriver::WindowCan, GetParam())) {
+        GTEST_SKIP() << "not applicable: " << *reason;
+    }
     Form1 form(GetModuleHandleW(nullptr), false);
     ASSERT_NE(form.Handle(), nullptr);
     Win32WindowDriver driver(form);
-    if (const auto reason = test::NotApplicable(driver, GetParam())) {
-        GTEST_SKIP() << "not applicable: " << *reason;
-    }
     ExpectNone(test::RunFocusCase(driver, GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FocusCaseTest, testing::ValuesIn(test::FocusCases()),
+INSTANTIATE_TEST_SUITE_P(Table, FocusCaseTest,
+                         testing::ValuesIn(test::FocusCasesWhere(Win32WindowDriver::WindowCan,
+                                                                 true)),
+                         [](const testing::TestParamInfo<test::FocusCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
+// Each with its reason, in an entry of its own (see CMakeLists.txt).
+INSTANTIATE_TEST_SUITE_P(NotApplicable, FocusCaseTest,
+                         testing::ValuesIn(test::FocusCasesWhere(Win32WindowDriver::WindowCan,
+                                                                 false)),
                          [](const testing::TestParamInfo<test::FocusCase>& tested) {
                              return std::string(tested.param.name);
                          });

@@ -135,7 +135,8 @@ class FakeWindow final : public ui::FormView, public WindowDriver {
     void AskToMaximize() override {}
     WindowState State() override { return WindowState::Normal; }
     // A model of the tab order, with no window around it and no picture.
-    bool Can(Ability ability) override { return ability == Ability::WrapFocus; }
+    bool Can(Ability ability) override { return WindowCan(ability); }
+    static bool WindowCan(Ability ability) { return ability == Ability::WrapFocus; }
 
     // WindowDriver: the layout, straight from the description at 96 dots
     // per inch; captions and texts as wide as a fixed-pitch font of 4 px
@@ -270,7 +271,7 @@ TEST(FakeWindow, LaysOutAsTheRowsSay) {
     }
 }
 
-TEST(FakeWindow, KeepsItsSizeWhenAskedToMaximize) {
+TEST(FakeWindowNotApplicable, KeepsItsSizeWhenAskedToMaximize) {
     FakeWindow window(".");
     if (const auto reason = NotApplicable(window, Ability::ManageWindow)) {
         GTEST_SKIP() << "not applicable: " << *reason;
@@ -280,7 +281,7 @@ TEST(FakeWindow, KeepsItsSizeWhenAskedToMaximize) {
     }
 }
 
-TEST(FakeWindow, DrawsThePictureForItsSpace) {
+TEST(FakeWindowNotApplicable, DrawsThePictureForItsSpace) {
     FakeWindow window(".");
     if (const auto reason = NotApplicable(window, Ability::DrawPicture)) {
         GTEST_SKIP() << "not applicable: " << *reason;
@@ -352,7 +353,7 @@ class FocusCaseTest : public testing::TestWithParam<FocusCase> {};
 
 TEST_P(FocusCaseTest, MovesAsTheTableSays) {
     FakeWindow window(".");
-    if (const auto reason = NotApplicable(window, GetParam())) {
+    if (const auto reason = NotApplicable(FakeWindow::WindowCan, GetParam())) {
         GTEST_SKIP() << "not applicable: " << *reason;
     }
     for (const std::string& difference : RunFocusCase(window, GetParam())) {
@@ -360,7 +361,13 @@ TEST_P(FocusCaseTest, MovesAsTheTableSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FocusCaseTest, testing::ValuesIn(FocusCases()),
+INSTANTIATE_TEST_SUITE_P(Table, FocusCaseTest,
+                         testing::ValuesIn(FocusCasesWhere(FakeWindow::WindowCan, true)),
+                         [](const testing::TestParamInfo<FocusCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(NotApplicable, FocusCaseTest,
+                         testing::ValuesIn(FocusCasesWhere(FakeWindow::WindowCan, false)),
                          [](const testing::TestParamInfo<FocusCase>& tested) {
                              return std::string(tested.param.name);
                          });

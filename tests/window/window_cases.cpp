@@ -583,8 +583,8 @@ std::vector<std::string> RunWindowCase(WindowDriver& window, const WindowCase& w
     return differences.Take();
 }
 
-std::optional<std::string> NotApplicable(WindowDriver& window, Ability needed) {
-    if (window.Can(needed)) {
+std::optional<std::string> NotApplicable(const Abilities& can, Ability needed) {
+    if (can(needed)) {
         return std::nullopt;
     }
     switch (needed) {
@@ -599,11 +599,11 @@ std::optional<std::string> NotApplicable(WindowDriver& window, Ability needed) {
     return "?";
 }
 
-std::optional<std::string> NotApplicable(WindowDriver& window, const FocusCase& focusCase) {
+std::optional<std::string> NotApplicable(const Abilities& can, const FocusCase& focusCase) {
     for (const FocusStep& step : focusCase.steps) {
         if (step.action == FocusAction::MinimizeAndRestore ||
             step.action == FocusAction::AnotherWindowAndBack) {
-            if (auto reason = NotApplicable(window, Ability::ManageWindow)) {
+            if (auto reason = NotApplicable(can, Ability::ManageWindow)) {
                 return reason;
             }
         }
@@ -612,14 +612,32 @@ std::optional<std::string> NotApplicable(WindowDriver& window, const FocusCase& 
     case TabPastTheEnds::DoesNotMatter:
         return std::nullopt;
     case TabPastTheEnds::WrapsRound:
-        return NotApplicable(window, Ability::WrapFocus);
+        return NotApplicable(can, Ability::WrapFocus);
     case TabPastTheEnds::LeavesTheWindow:
-        if (window.Can(Ability::WrapFocus)) {
+        if (can(Ability::WrapFocus)) {
             return "Tab wraps round inside this window";
         }
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> NotApplicable(WindowDriver& window, Ability needed) {
+    return NotApplicable([&window](Ability ability) { return window.Can(ability); }, needed);
+}
+
+std::optional<std::string> NotApplicable(WindowDriver& window, const FocusCase& focusCase) {
+    return NotApplicable([&window](Ability ability) { return window.Can(ability); }, focusCase);
+}
+
+std::vector<FocusCase> FocusCasesWhere(const Abilities& can, bool applicable) {
+    std::vector<FocusCase> cases;
+    for (const FocusCase& focusCase : FocusCases()) {
+        if (NotApplicable(can, focusCase).has_value() != applicable) {
+            cases.push_back(focusCase);
+        }
+    }
+    return cases;
 }
 
 std::vector<std::string> RunFocusCase(WindowDriver& window, const FocusCase& focusCase) {

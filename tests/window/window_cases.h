@@ -7,6 +7,7 @@
 #include "form_description.h"
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -182,6 +183,14 @@ class WindowDriver {
 // when it applies. A test reports the reason as "not applicable".
 std::optional<std::string> NotApplicable(WindowDriver& window, Ability needed);
 std::optional<std::string> NotApplicable(WindowDriver& window, const FocusCase& focusCase);
+
+// The same for a kind of window, known before one is made, so that a runner
+// can list what does not apply apart from what it runs.
+using Abilities = std::function<bool(Ability)>;
+std::optional<std::string> NotApplicable(const Abilities& can, Ability needed);
+std::optional<std::string> NotApplicable(const Abilities& can, const FocusCase& focusCase);
+// The focus cases that apply to such a window, or those that do not.
+std::vector<FocusCase> FocusCasesWhere(const Abilities& can, bool applicable);
 
 // Each of these runs rows of the tables through a driver and returns every
 // difference from what the rows expect, as a text; none when all hold.

@@ -434,7 +434,11 @@ bool Form1::HandleDialogMessage(MSG& message) {
 
 bool Form1::BuildControls() {
     for (const ControlDescription& control : ui::kControls) {
-        const std::wstring caption = WideFromUtf8(control.caption);
+        // A picture's window text is what screen readers that ignore the
+        // name set below read for it. No bitmap resource bears that name, so
+        // the static loads none; the picture for the scale is set later.
+        const std::wstring caption = WideFromUtf8(
+            control.kind == ControlKind::Picture ? control.accessibleName : control.caption);
         const wchar_t* windowClass = L"STATIC";
         DWORD style = WS_CHILD | WS_VISIBLE;
         DWORD exStyle = 0;
