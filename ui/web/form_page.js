@@ -74,6 +74,7 @@ function zarvelWithStrings(texts, use) {
     'deleteWordForward', 'deleteSoftLineBackward', 'deleteSoftLineForward',
     'deleteHardLineBackward', 'deleteHardLineForward',
   ]);
+  const PASTE_TYPES = new Set(['insertFromPaste', 'insertFromPasteAsQuotation', 'insertFromYank']);
   const done = [];   // {box, before, after, caret, steps}, the latest last
   const undone = [];
   let openRun = null;
@@ -164,8 +165,10 @@ function zarvelWithStrings(texts, use) {
     if (data === null) {
       return;
     }
-    const typing = type === 'insertText';
-    const kept = decide(box, data, !typing);
+    // A drop or a replacement goes to a place other than the selection, so
+    // it is decided as typing is: whole or not at all.
+    const paste = PASTE_TYPES.has(type);
+    const kept = decide(box, data, paste);
     if (kept === undefined) {
       return;
     }
@@ -177,16 +180,9 @@ function zarvelWithStrings(texts, use) {
     if (kept === data) {
       return; // the browser's own edit
     }
+    // What fits of a paste, as one undo step.
     event.preventDefault();
-    if (type === 'insertFromPaste' || type === 'insertFromPasteAsQuotation' ||
-        type === 'insertFromYank') {
-      // What fits, as one undo step.
-      insertInstead(box, kept);
-    } else {
-      // A drop or a replacement that does not fit whole is refused: it goes
-      // to a place other than the selection.
-      pending = null;
-    }
+    insertInstead(box, kept);
   });
 
   document.addEventListener('input', (event) => {
