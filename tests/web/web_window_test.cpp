@@ -5,6 +5,7 @@
 // the browser and the site are (ZARVEL_BROWSER_WS, ZARVEL_SITE_URL). One
 // bridge and one browser serve the whole program; each test loads the page
 // afresh.
+#include "element_ids.h"
 #include "prerequisite.h"
 #include "window_cases.h"
 
@@ -41,16 +42,7 @@ using ui::Control;
 // 20 s for itself to be ready, and the bridge as long for the browser.
 constexpr auto kAnswerBound = std::chrono::seconds(45);
 
-// The element id of a control: its enumerator's name.
-std::string ElementId(Control control) {
-    const ui::ControlDescription& description = ui::Describe(control);
-    std::string id(description.name);
-    if (description.index >= 0) {
-        id += '_';
-        id += std::to_string(description.index);
-    }
-    return id;
-}
+using web::ElementId;
 
 // The bridge as a child process: commands to its stdin, answers from its
 // stdout, each read within kAnswerBound. A bridge that dies or stays silent
