@@ -1,51 +1,24 @@
 #include "wayland_maximize_guard.h"
 
-#include <QByteArray>
+#include "wayland_platform_window.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
 #include <cstdio>
+#include <deque>
 
 namespace zarvel::desktop {
 
 namespace {
 
 constexpr Qt::WindowStates kLargerStates = Qt::WindowMaximized | Qt::WindowFullScreen;
-
-// The QObject behind the window's QWindow::handle() on Qt's Wayland platform,
-// which applies each configure event of the compositor in a queued call. Qt's
-// API hands out neither the object nor a moment before those calls.
-constexpr auto kPlatformWindowClass = "QtWaylandClient::QWaylandWindow";
-
-// Major and minor versions of the Qt this was checked with (Debian 12's).
-constexpr int kCheckedQtMajor = 6;
-constexpr int kCheckedQtMinor = 4;
-
-void SayNothingToActOn() {
-    static bool said = false;
-    if (said) {
-        return;
-    }
-    said = true;
-    const QVersionNumber running = QVersionNumber::fromString(QLatin1String(qVersion()));
-    const QByteArray checkedWith =
-        running.majorVersion() == kCheckedQtMajor && running.minorVersion() == kCheckedQtMinor
-            ? QByteArray()
-            : QStringLiteral(" (checked with Qt %1.%2 only)")
-                  .arg(kCheckedQtMajor)
-                  .arg(kCheckedQtMinor)
-                  .toUtf8();
-    std::fprintf(stderr,
-                 "zarvel-calc: no %s behind the window on Qt %s, so a Wayland compositor's "
-                 "maximize of it is not undone%s\n",
-                 kPlatformWindowClass, qVersion(), checkedWith.constData());
-}
 
 class WaylandMaximizeUndo;
 
@@ -66,7 +39,7 @@ class PlatformWindowFinder : public QObject {
     // Only the window has a platform window yet, so whichever one this is
     // belongs to it.
     bool IsTheWindowsPlatformWindow(QObject* object) const {
-        if (!object->inherits(kPlatformWindowClass)) {
+        if (!IsWaylandPlatformWindow(*object)) {
             return false;
         }
         for (const QWindow* other : QGuiApplication::allWindows()) {
@@ -97,7 +70,7 @@ class WaylandMaximizeUndo : public QObject {
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == platformWindow_) {
-            return event->type() == QEvent::MetaCall && ApplyConfigure(watched, event);
+            return MayApplyConfigure(*event) && ApplyConfigure(watched, event);
         }
         if (watched == &window_) {
             if (event->type() == QEvent::Show && window_.windowHandle() != qwindow_) {
@@ -150,9 +123,9 @@ class WaylandMaximizeUndo : public QObject {
         windowSystemStates_ = qwindow_->windowStates();
         if ((windowSystemStates_ & kLargerStates) && finder_ != nullptr) {
             // Qt applied the compositor's maximize without the call watched for.
-            SayNothingToActOn();
+            SayQtAppliedConfigureUnseen();
         }
-        if ((windowSystemStates_ & kLargerStates) && !askPending_) {
+        if ((windowSystemStates_ & kLargerStates) && !askPending_ && !gaveUp_) {
             // After the frame of the maximized size: a compositor that has
             // not seen the window maximized yet has nothing to undo.
             askPending_ = true;
@@ -161,18 +134,40 @@ class WaylandMaximizeUndo : public QObject {
     }
 
     // Asks again until the compositor has answered: one asked too early,
-    // before it saw the maximized frame, ignores the request.
+    // before it saw the maximized frame, ignores the request. A compositor
+    // that ignores every request, or maximizes the window again each time,
+    // wins: the asks stop for good.
     void AskCompositorForNormal() {
         askPending_ = false;
-        if (qwindow_ == nullptr || !(windowSystemStates_ & kLargerStates)) {
+        if (qwindow_ == nullptr || !(windowSystemStates_ & kLargerStates) || gaveUp_) {
             return;
         }
+        const auto now = std::chrono::steady_clock::now();
+        while (!asks_.empty() && now - asks_.front() > kAskWindow) {
+            asks_.pop_front();
+        }
+        if (asks_.size() >= kMaxAsksInWindow) {
+            gaveUp_ = true;
+            std::fprintf(stderr,
+                         "zarvel-calc: the Wayland compositor kept the window maximized through "
+                         "%zu requests within %lld s; no longer asking it back\n",
+                         asks_.size(), static_cast<long long>(kAskWindow.count()));
+            return;
+        }
+        asks_.push_back(now);
         qwindow_->setWindowStates(windowSystemStates_ & ~kLargerStates);
         askPending_ = true;
         QTimer::singleShot(kReturnDelayMs, this, &WaylandMaximizeUndo::AskCompositorForNormal);
     }
 
     static constexpr int kReturnDelayMs = 30;
+    // weston and sway answer each ask at once: one ask per maximize, seconds
+    // apart as a user maximizes. A compositor that ignores the asks gets one
+    // every 30 ms, and one that maximizes again each time about as many.
+    static constexpr std::size_t kMaxAsksInWindow = 20;
+    static constexpr auto kAskWindow = std::chrono::seconds(10);
+    std::deque<std::chrono::steady_clock::time_point> asks_;
+    bool gaveUp_ = false;
     QWidget& window_;
     QSize fixedMaximum_;
     QPointer<QWindow> qwindow_;
@@ -183,7 +178,7 @@ class WaylandMaximizeUndo : public QObject {
 };
 
 bool PlatformWindowFinder::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MetaCall && IsTheWindowsPlatformWindow(watched)) {
+    if (MayApplyConfigure(*event) && IsTheWindowsPlatformWindow(watched)) {
         return guard_.Found(watched, event);
     }
     return false;
