@@ -26,7 +26,9 @@ struct EditDecision {
 // takes of `inserted` (UTF-8) in place of the selection between the UTF-16
 // offsets `selectionStart` and `selectionEnd` (as toolkits and browsers
 // count; either order, each clamped to the text). Reads only as much of
-// `inserted` as can fit, however long it is.
+// `inserted` as can fit, however long it is. A deletion is a paste of
+// nothing; an edit is refused when what it leaves of the text would not fit
+// the box (it took a joiner out of a character).
 EditDecision DecideCoordinateEdit(std::string_view text, std::size_t selectionStart,
                                   std::size_t selectionEnd, std::string_view inserted,
                                   std::size_t maxCharacters, InsertionKind kind);

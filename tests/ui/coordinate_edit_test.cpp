@@ -41,6 +41,14 @@ TEST_P(DecideCoordinateEditTest, DecidesAsEveryFrontEndMust) {
 constexpr auto Typing = InsertionKind::Typing;
 constexpr auto Paste = InsertionKind::Paste;
 
+// One character of eleven UTF-16 units: four emoji held together by three
+// zero-width joiners, the first at units 2 to 3.
+#define ZARVEL_FAMILY "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"
+constexpr std::string_view kFamily = ZARVEL_FAMILY;
+constexpr std::string_view kSevenFamilies = ZARVEL_FAMILY ZARVEL_FAMILY ZARVEL_FAMILY ZARVEL_FAMILY
+    ZARVEL_FAMILY ZARVEL_FAMILY ZARVEL_FAMILY;
+#undef ZARVEL_FAMILY
+
 INSTANTIATE_TEST_SUITE_P(
     Table, DecideCoordinateEditTest,
     testing::Values(
@@ -75,6 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"offsets past the end mean the end", "0", 100000, 2147483647, "7", Typing, "7",
                  false, false},
         EditCase{"offsets past the end of a full box", "1234567", 100000, 100000, "8", Paste, "",
+                 true, true},
+        // A deletion is a paste of nothing over what it deletes.
+        EditCase{"deleting a character", "1234567", 0, 1, "", Paste, "", false, false},
+        EditCase{"deleting everything", kSevenFamilies, 0, 77, "", Paste, "", false, false},
+        EditCase{"taking a joiner out where the pieces fit", kFamily, 2, 3, "", Paste, "", false,
+                 false},
+        EditCase{"taking a joiner out of a full box", kSevenFamilies, 2, 3, "", Paste, "", true,
+                 true},
+        EditCase{"a paste over a joiner of a full box", kSevenFamilies, 2, 3, "1", Paste, "", true,
+                 true},
+        EditCase{"typing nothing over a joiner of a full box", kSevenFamilies, 3, 2, "", Typing, "",
                  true, true}),
     [](const testing::TestParamInfo<EditCase>& tested) {
         return "row" + std::to_string(tested.index);
