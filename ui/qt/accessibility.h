@@ -7,8 +7,10 @@
 
 #include <QObject>
 #include <QString>
+#include <cstddef>
 
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace zarvel::accessibility {
@@ -25,6 +27,10 @@ void LabelBoxes(QLabel& caption, const QObjectList& boxes);
 
 // Makes `caption` the label of `box`, both ways.
 void LabelBox(QLabel& caption, QWidget& box);
+
+// Has every edit of `box` by assistive technology (dictation, voice control)
+// decided as a paste into a coordinate box of `maxCharacters` characters.
+void EditAsCoordinateBox(QLineEdit& box, std::size_t maxCharacters);
 
 // Tells assistive technology, politely and without moving the focus, what a
 // box now says. Invisible: it is an accessible object only, a notification

@@ -221,5 +221,9 @@ void Form1::DescribeForAssistiveTechnology() {
             zarvel::accessibility::LabelBoxes(*caption, boxes);
         }
     }
+    for (const Control box : zarvel::ui::kCoordinateBoxes) {
+        zarvel::accessibility::EditAsCoordinateBox(
+            *textBox(box), static_cast<std::size_t>(zarvel::ui::Describe(box).maxLength));
+    }
     announcer_ = new zarvel::accessibility::Announcer(*control(zarvel::ui::kOutputBox));
 }

@@ -1,0 +1,102 @@
+"""Edits and reads a coordinate box of the program over AT-SPI, as dictation
+and voice-control software do, and checks that the box rules hold: each edit
+is what a paste over the range it names gives, every offset, however large
+or small, is clamped to the text, and the output follows.
+
+Usage: atspi-edits.py APPLICATION-NAME
+Prints one line per check; exits 1 on the first that fails.
+"""
+
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+INT_MIN = -(2**31)
+INT_MAX = 2**31 - 1
+
+
+def children(node):
+    for index in range(node.get_child_count()):
+        child = node.get_child_at_index(index)
+        if child is not None:
+            yield child
+
+
+def find(node, name):
+    if node.get_name() == name and node.get_role() == Atspi.Role.TEXT:
+        return node
+    for child in children(node):
+        found = find(child, name)
+        if found is not None:
+            return found
+    return None
+
+
+def text(node):
+    return Atspi.Text.get_text(node, 0, -1)
+
+
+def check(what, got, wanted):
+    if got != wanted:
+        print(f"FAIL: {what}: {got!r}, wanted {wanted!r}", file=sys.stderr)
+        sys.exit(1)
+    print(f"ok: {what}: {got!r}")
+
+
+def main():
+    # Generous: a sanitized build under load answers slowly, yet answers.
+    Atspi.set_timeout(60000, 60000)
+    apps = [app for app in children(Atspi.get_desktop(0)) if app.get_name() == sys.argv[1]]
+    if not apps:
+        print(f"no application named {sys.argv[1]!r} on the accessibility bus", file=sys.stderr)
+        return 1
+    box = find(apps[0], "Point B X")
+    output = find(apps[0], "Direction")
+    if box is None or output is None:
+        print("no box named Point B X or Direction", file=sys.stderr)
+        return 1
+
+    Atspi.EditableText.set_text_contents(box, "123456780")
+    check("new contents over 0", text(box), "1234567")
+    check("the output recomputed", text(output), "(1/0/0)")
+
+    Atspi.EditableText.set_text_contents(box, "0")
+    for position, wanted in ((100000, "07"), (INT_MAX, "07"), (INT_MIN, "70")):
+        Atspi.EditableText.set_text_contents(box, "0")
+        Atspi.EditableText.insert_text(box, position, "7", 1)
+        check(f"inserting 7 at {position}", text(box), wanted)
+    check("text from the smallest to the largest offset", Atspi.Text.get_text(box, INT_MIN, INT_MAX), "70")
+    Atspi.Text.set_selection(box, 0, INT_MIN, INT_MAX)
+    check("a selection from the smallest to the largest offset",
+          (Atspi.Text.get_selection(box, 0).start_offset, Atspi.Text.get_selection(box, 0).end_offset), (0, 2))
+    extents = Atspi.Text.get_character_extents(box, INT_MAX, Atspi.CoordType.SCREEN)
+    check("the extents of a character past the end", (extents.width, extents.height), (0, 0))
+    Atspi.EditableText.insert_text(box, 1, "12\n34", 5)
+    check("a line break ends what goes in", text(box), "7120")
+
+    family = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"
+    Atspi.EditableText.set_text_contents(box, family * 7)
+    # Each joiner, the last first, at its UTF-16 offset (Qt counts those).
+    for joiner in reversed([11 * member + unit for member in range(7) for unit in (2, 5, 8)]):
+        Atspi.EditableText.delete_text(box, joiner, joiner + 1)
+    check("deleting the joiners of a full box", text(box), family * 7)
+
+    Atspi.EditableText.set_text_contents(box, "-3")
+    check("the output recomputed", text(output), "(-1/0/0)")
+    Atspi.EditableText.delete_text(box, INT_MIN, INT_MAX)
+    check("deleting from the smallest to the largest offset", text(box), "")
+    check("the output recomputed", text(output), "(0/0/0)")
+
+    # Qt asks for each character of a range; those past the end answer at once.
+    started = time.monotonic()
+    Atspi.Text.get_range_extents(box, 0, 10**8, Atspi.CoordType.SCREEN)
+    print(f"measured: extents of a range of 10^8 offsets in {time.monotonic() - started:.2f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
