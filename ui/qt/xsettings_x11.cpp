@@ -88,6 +88,11 @@ XSettingsThemeWatch::~XSettingsThemeWatch() {
     }
 }
 
+bool XSettingsThemeWatch::IsOwnWindow(xcb_window_t window) const {
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    return (window & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
 // Listens to the selection owner's window for changes of its settings and
 // for its end, and reads the theme name from its settings.
 std::optional<std::string> XSettingsThemeWatch::FollowOwner() {
@@ -100,12 +105,26 @@ std::optional<std::string> XSettingsThemeWatch::FollowOwner() {
             std::free(reply);
         }
     }
-    if (owner_ == XCB_NONE) {
+    // Any client may name any window the owner; one of this program's own
+    // windows is no manager, and its event mask is Qt's.
+    if (owner_ == XCB_NONE || IsOwnWindow(owner_)) {
+        owner_ = XCB_NONE;
         return std::nullopt;
     }
+    // The event mask is this client's on that window and replaced as a whole:
+    // what it selects there already stays. No answer means the manager is
+    // gone.
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, owner_), nullptr);
+    if (attributes == nullptr) {
+        owner_ = XCB_NONE;
+        return std::nullopt;
+    }
+    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE |
+                               XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    std::free(attributes);
     // Checked, so that a manager gone meanwhile is no error of Qt's to report;
     // its answer comes before the property's, so it costs no further wait.
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     const xcb_void_cookie_t listen =
         xcb_change_window_attributes_checked(connection_, owner_, XCB_CW_EVENT_MASK, &mask);
     std::optional<std::string> themeName = ReadThemeName();

@@ -31,6 +31,7 @@ class XSettingsThemeWatch final : public QAbstractNativeEventFilter {
   private:
     XSettingsThemeWatch(xcb_connection_t* connection, xcb_window_t root, int screen,
                         ThemeNameChanged changed);
+    bool IsOwnWindow(xcb_window_t window) const;
     std::optional<std::string> FollowOwner();
     std::optional<std::string> ReadThemeName() const;
     void Update(std::optional<std::string> themeName);
