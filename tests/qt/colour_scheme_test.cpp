@@ -1,14 +1,19 @@
 // The dark preference as read from gtk-3.0/settings.ini: what GTK's own
 // settings files hold (comments, quotes, spaces, other groups, CRLF) and what
-// the program makes of it.
-#include "colour_scheme.h"
+// the program makes of it; the portal's value as any client could send it;
+// and which source has the say.
+#include "colour_scheme_choice.h"
+#include "portal_colour_scheme.h"
 
+#include <QDBusVariant>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace zarvel::desktop {
 
@@ -116,7 +121,7 @@ struct SourcesCase {
     const char* name;
     const char* gtkTheme;
     ColourScheme portal;
-    std::optional<const char*> xsettingsTheme;
+    std::optional<std::string_view> xsettingsTheme;
     const char* settingsFile;
     ColourScheme expected;
 };
@@ -137,11 +142,14 @@ TEST_P(SchemeSourcesTest, FollowsGtksOrder) {
     sources.gtkTheme = QString::fromUtf8(GetParam().gtkTheme);
     sources.portal = GetParam().portal;
     if (GetParam().xsettingsTheme) {
-        sources.xsettingsTheme = QString::fromUtf8(*GetParam().xsettingsTheme);
+        const std::string_view theme = *GetParam().xsettingsTheme;
+        sources.xsettingsTheme = QString::fromUtf8(theme.data(), std::ssize(theme));
     }
     sources.gtkSettingsFile = path;
     EXPECT_EQ(SchemeFrom(sources), GetParam().expected);
 }
+
+using namespace std::string_view_literals;
 
 constexpr auto kDarkFile = "[Settings]\ngtk-application-prefer-dark-theme=1\n";
 
@@ -159,8 +167,54 @@ INSTANTIATE_TEST_SUITE_P(
         SourcesCase{"xsettings_high_contrast", "", None, "HighContrast", "", HighContrast},
         SourcesCase{"xsettings_empty_name", "", None, "", kDarkFile, Dark},
         SourcesCase{"no_xsettings_manager", "", None, std::nullopt, kDarkFile, Dark},
+        // A theme name is all of its bytes: with a NUL inside it names no
+        // theme there is, however it ends, and the file's preference still
+        // counts.
+        SourcesCase{"xsettings_name_with_nul", "", None, "Adwaita\0-dark"sv, "", Light},
+        SourcesCase{"xsettings_name_with_nul_before_variant", "", None, "Adwaita\0:dark"sv, "",
+                    Light},
+        SourcesCase{"xsettings_name_with_nul_and_files_dark_preference", "", None,
+                    "Adwaita\0-dark"sv, kDarkFile, Dark},
         SourcesCase{"none", "", None, std::nullopt, "", None}),
     [](const testing::TestParamInfo<SourcesCase>& param) { return std::string(param.param.name); });
+
+struct PortalValueCase {
+    const char* name;
+    QVariant value;
+    std::optional<ColourScheme> expected;
+};
+
+void PrintTo(const PortalValueCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+QVariant InVariant(const QVariant& value) {
+    return QVariant::fromValue(QDBusVariant(value));
+}
+
+class PortalValueTest : public testing::TestWithParam<PortalValueCase> {};
+
+// Only the uint32 the portal documents says anything; a value of another
+// type, which a portal never sends, is no word on the scheme.
+TEST_P(PortalValueTest, ReadsOnlyAUint32) {
+    EXPECT_EQ(SchemeFromPortalValue(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PortalValueTest,
+    testing::Values(PortalValueCase{"dark", InVariant(1U), Dark},
+                    PortalValueCase{"light", InVariant(2U), Light},
+                    PortalValueCase{"no_preference", InVariant(0U), None},
+                    PortalValueCase{"unknown_number", InVariant(7U), None},
+                    PortalValueCase{"in_two_variants", InVariant(InVariant(1U)), Dark},
+                    PortalValueCase{"text", InVariant(QStringLiteral("1")), std::nullopt},
+                    PortalValueCase{"signed", InVariant(1), std::nullopt},
+                    PortalValueCase{"byte", InVariant(QVariant::fromValue<uchar>(1)), std::nullopt},
+                    PortalValueCase{"boolean", InVariant(true), std::nullopt},
+                    PortalValueCase{"nothing", InVariant(QVariant()), std::nullopt}),
+    [](const testing::TestParamInfo<PortalValueCase>& param) {
+        return std::string(param.param.name);
+    });
 
 } // namespace
 } // namespace zarvel::desktop

@@ -112,6 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "\0\0\0\0"
                      "\xff\xff\xff\xff"sv,
                      std::vector<XSetting>{{"Abcd", std::string()}, {"Efgh", std::int32_t{-1}}}, 0},
+        // A text is all of its length, a NUL inside it included: cut at the
+        // NUL, "Adwaita\0-dark" would read as another theme's name.
+        PropertyCase{"text_with_a_nul_inside",
+                     "\0\0\0\0"
+                     "\0\0\0\0"
+                     "\1\0\0\0"
+                     "\1\0\x0d\0"
+                     "Net/ThemeName\0\0\0"
+                     "\0\0\0\0"
+                     "\x0d\0\0\0"
+                     "Adwaita\0-dark\0\0\0"sv,
+                     std::vector<XSetting>{{"Net/ThemeName", std::string("Adwaita\0-dark"sv)}}, 0},
         PropertyCase{"empty", ""sv, std::nullopt},
         PropertyCase{"header_cut_short",
                      "\0\0\0\0"
