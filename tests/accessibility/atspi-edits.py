@@ -8,7 +8,6 @@ Prints one line per check; exits 1 on the first that fails.
 """
 
 import sys
-import time
 
 import gi
 
@@ -90,11 +89,6 @@ def main():
     Atspi.EditableText.delete_text(box, INT_MIN, INT_MAX)
     check("deleting from the smallest to the largest offset", text(box), "")
     check("the output recomputed", text(output), "(0/0/0)")
-
-    # Qt asks for each character of a range; those past the end answer at once.
-    started = time.monotonic()
-    Atspi.Text.get_range_extents(box, 0, 10**8, Atspi.CoordType.SCREEN)
-    print(f"measured: extents of a range of 10^8 offsets in {time.monotonic() - started:.2f} s")
     return 0
 
 
