@@ -9,30 +9,10 @@ Prints one line per check; exits 1 on the first that fails.
 
 import sys
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from atspi_objects import Atspi, application, find
 
 INT_MIN = -(2**31)
 INT_MAX = 2**31 - 1
-
-
-def children(node):
-    for index in range(node.get_child_count()):
-        child = node.get_child_at_index(index)
-        if child is not None:
-            yield child
-
-
-def find(node, name):
-    if node.get_name() == name and node.get_role() == Atspi.Role.TEXT:
-        return node
-    for child in children(node):
-        found = find(child, name)
-        if found is not None:
-            return found
-    return None
 
 
 def text(node):
@@ -49,12 +29,12 @@ def check(what, got, wanted):
 def main():
     # Generous: a sanitized build under load answers slowly, yet answers.
     Atspi.set_timeout(60000, 60000)
-    apps = [app for app in children(Atspi.get_desktop(0)) if app.get_name() == sys.argv[1]]
-    if not apps:
+    app = application(sys.argv[1])
+    if app is None:
         print(f"no application named {sys.argv[1]!r} on the accessibility bus", file=sys.stderr)
         return 1
-    box = find(apps[0], "Point B X")
-    output = find(apps[0], "Direction")
+    box = find(app, "Point B X", Atspi.Role.TEXT)
+    output = find(app, "Direction", Atspi.Role.TEXT)
     if box is None or output is None:
         print("no box named Point B X or Direction", file=sys.stderr)
         return 1

@@ -7,17 +7,7 @@ Usage: atspi-tree.py APPLICATION-NAME
 
 import sys
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
-
-
-def children(node):
-    for index in range(node.get_child_count()):
-        child = node.get_child_at_index(index)
-        if child is not None:
-            yield child
+from atspi_objects import Atspi, application, children
 
 
 def show(node, depth):
@@ -29,11 +19,11 @@ def show(node, depth):
 
 def main():
     name = sys.argv[1]
-    apps = [app for app in children(Atspi.get_desktop(0)) if app.get_name() == name]
-    if not apps:
+    app = application(name)
+    if app is None:
         print(f"no application named {name!r} on the accessibility bus", file=sys.stderr)
         return 1
-    for window in children(apps[0]):
+    for window in children(app):
         show(window, 0)
     return 0
 

@@ -205,17 +205,16 @@ void Form1::AnnounceOutput(std::string_view text) {
 void Form1::DescribeForAssistiveTechnology() {
     for (const ControlDescription& description : zarvel::ui::kControls) {
         auto* caption = qobject_cast<QLabel*>(control(description.id));
-        const std::size_t captioned = zarvel::ui::BoxesCaptioned(description.id);
-        if (caption == nullptr || captioned == 0) {
-            continue;
-        }
         QObjectList boxes;
         for (const zarvel::ui::BoxCaption& pair : zarvel::ui::kBoxCaptions) {
             if (pair.caption == description.id) {
                 boxes.append(control(pair.box));
             }
         }
-        if (captioned == 1) {
+        if (caption == nullptr || boxes.isEmpty()) {
+            continue;
+        }
+        if (boxes.size() == 1) {
             zarvel::accessibility::LabelBox(*caption, *qobject_cast<QWidget*>(boxes.front()));
         } else {
             zarvel::accessibility::LabelBoxes(*caption, boxes);
