@@ -35,6 +35,9 @@
 #   desktop_session_settle [--changed] -- COMMAND...  runs COMMAND (xdotool,
 #                          wmctrl) and returns once the screen has settled;
 #                          with --changed, something must have been drawn
+#   desktop_session_until CHECK... [-- COMMAND...]  runs COMMAND, then CHECK at
+#                          once and again after each drawing on the screen,
+#                          until CHECK succeeds (1 if it has not in time)
 #   desktop_session_await_bus_name NAME  waits until NAME is on the bus
 #   desktop_session_xsettings CONFIG  an XSETTINGS manager (xsettingsd) on the X
 #                          server, publishing what CONFIG names (such as
@@ -449,6 +452,32 @@ desktop_session_settle() {
     [ "$1" != -- ] || shift
     "$desktop_session_tools/x11-await" settle "${changed[@]}" --timeout "$desktop_session_timeout" \
         -- "$@" >/dev/null
+}
+
+desktop_session_until() {
+    local check=() line result=1 deadline=$((SECONDS + desktop_session_timeout))
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        check+=("$1")
+        shift
+    done
+    [ $# -eq 0 ] || shift
+    # Watching before COMMAND: nothing it draws can pass unseen.
+    _desktop_session_watch "$desktop_session_tools/x11-await" drawn --timeout "$desktop_session_timeout"
+    _desktop_session_read_until "$_desktop_session_watch_fd" '^ready$' ||
+        _desktop_session_fail "x11-await did not start"
+    [ $# -eq 0 ] || "$@"
+    while :; do
+        if "${check[@]}"; then
+            result=0
+            break
+        fi
+        [ "$SECONDS" -lt "$deadline" ] || break
+        IFS= read -r line <&"$_desktop_session_watch_fd" || break
+        # Drawings told while CHECK ran are all seen by its next run.
+        while IFS= read -r -t 0 line <&"$_desktop_session_watch_fd" && IFS= read -r line <&"$_desktop_session_watch_fd"; do :; done
+    done
+    _desktop_session_unwatch
+    return "$result"
 }
 
 # The speech file is read through one `tail -F` for the whole session, so that
