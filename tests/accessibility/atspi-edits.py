@@ -19,6 +19,10 @@ def text(node):
     return Atspi.Text.get_text(node, 0, -1)
 
 
+def extents_of(rect):
+    return (rect.x, rect.y, rect.width, rect.height)
+
+
 def check(what, got, wanted):
     if got != wanted:
         print(f"FAIL: {what}: {got!r}, wanted {wanted!r}", file=sys.stderr)
@@ -56,6 +60,16 @@ def main():
     check("the extents of a character past the end", (extents.width, extents.height), (0, 0))
     Atspi.EditableText.insert_text(box, 1, "12\n34", 5)
     check("a line break ends what goes in", text(box), "7120")
+    # The length says how much of the text goes in; never more than there is.
+    for length, wanted in ((1, "57120"), (3, "557120"), (INT_MAX, "5557120"), (-1, "5557120")):
+        Atspi.EditableText.insert_text(box, 0, "5", length)
+        check(f"inserting 5 of length {length}", text(box), wanted)
+
+    # Any range answers at once, as the whole text's extents.
+    whole = extents_of(Atspi.Text.get_range_extents(box, 0, -1, Atspi.CoordType.SCREEN))
+    for start, end in ((0, 10**8), (0, INT_MAX), (INT_MIN, INT_MAX)):
+        got = extents_of(Atspi.Text.get_range_extents(box, start, end, Atspi.CoordType.SCREEN))
+        check(f"the extents of the range {start}..{end}", got, whole)
 
     family = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"
     Atspi.EditableText.set_text_contents(box, family * 7)

@@ -3,6 +3,7 @@
 #include "accessibility_announcer.h"
 #include "accessibility_labels.h"
 #include "accessibility_line_edit.h"
+#include "accessibility_request_guard.h"
 #include "accessibility_status.h"
 
 #include <QAccessible>
@@ -35,6 +36,7 @@ void Prepare() {
     prepared = true;
     QAccessible::installFactory(InterfaceFor);
     FollowAccessibilityStatus();
+    GuardAtSpiRequests();
 }
 
 void EditAsCoordinateBox(QLineEdit& box, std::size_t maxCharacters) {
