@@ -455,9 +455,9 @@ desktop_session_settle() {
 }
 
 desktop_session_until() {
-    local check=() line result=1 deadline=$((SECONDS + desktop_session_timeout))
+    local condition=() line result=1 deadline=$((SECONDS + desktop_session_timeout))
     while [ $# -gt 0 ] && [ "$1" != -- ]; do
-        check+=("$1")
+        condition+=("$1")
         shift
     done
     [ $# -eq 0 ] || shift
@@ -467,7 +467,7 @@ desktop_session_until() {
         _desktop_session_fail "x11-await did not start"
     [ $# -eq 0 ] || "$@"
     while :; do
-        if "${check[@]}"; then
+        if "${condition[@]}"; then
             result=0
             break
         fi
