@@ -10,8 +10,6 @@
 // Checked against Qt 6.4.2 and Qt 6.8.
 #include "accessibility_request_guard.h"
 
-#include "accessibility_event_listeners.h"
-
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QCoreApplication>
@@ -93,8 +91,7 @@ class AtSpiRequestGuard final : public QDBusVirtualObject {
 };
 
 // Qt registers its adaptor as the bridge turns on, once per process; then
-// the guard takes its place, with Qt's adaptor behind it, and the adaptor
-// learns of every listener.
+// the guard takes its place, with Qt's adaptor behind it.
 void StandInFrontOfQtAdaptor() {
     QDBusConnection bus(QStringLiteral("a11y"));
     if (!bus.isConnected()) {
@@ -104,7 +101,6 @@ void StandInFrontOfQtAdaptor() {
     if (qtAdaptor == nullptr || qobject_cast<AtSpiRequestGuard*>(qtAdaptor) != nullptr) {
         return;
     }
-    RereadEventListeners(qtAdaptor);
     bus.unregisterObject(kAccessiblePath);
     auto* guard = new AtSpiRequestGuard(qtAdaptor);
     if (!bus.registerVirtualObject(kAccessiblePath, guard, QDBusConnection::SubPath)) {
