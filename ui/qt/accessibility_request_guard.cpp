@@ -16,7 +16,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QPointer>
 #include <QVariant>
 #include <algorithm>
 #include <climits>
