@@ -10,6 +10,8 @@
 // Checked against Qt 6.4.2 and Qt 6.8.
 #include "accessibility_request_guard.h"
 
+#include "accessibility_active_window.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QCoreApplication>
@@ -90,7 +92,8 @@ class AtSpiRequestGuard final : public QDBusVirtualObject {
 };
 
 // Qt registers its adaptor as the bridge turns on, once per process; then
-// the guard takes its place, with Qt's adaptor behind it.
+// the guard takes its place, with Qt's adaptor behind it (and a screen
+// reader that starts later learns which window is active).
 void StandInFrontOfQtAdaptor() {
     QDBusConnection bus(QStringLiteral("a11y"));
     if (!bus.isConnected()) {
@@ -100,6 +103,7 @@ void StandInFrontOfQtAdaptor() {
     if (qtAdaptor == nullptr || qobject_cast<AtSpiRequestGuard*>(qtAdaptor) != nullptr) {
         return;
     }
+    TellLateListenersTheActiveWindow(qtAdaptor);
     bus.unregisterObject(kAccessiblePath);
     auto* guard = new AtSpiRequestGuard(qtAdaptor);
     if (!bus.registerVirtualObject(kAccessiblePath, guard, QDBusConnection::SubPath)) {
