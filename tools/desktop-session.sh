@@ -456,15 +456,18 @@ desktop_session_settle() {
 
 desktop_session_until() {
     local condition=() line result=1 deadline=$((SECONDS + desktop_session_timeout))
+    local drawings drawings_pid
     while [ $# -gt 0 ] && [ "$1" != -- ]; do
         condition+=("$1")
         shift
     done
     [ $# -eq 0 ] || shift
-    # Watching before COMMAND: nothing it draws can pass unseen.
-    _desktop_session_watch "$desktop_session_tools/x11-await" drawn --timeout "$desktop_session_timeout"
-    _desktop_session_read_until "$_desktop_session_watch_fd" '^ready$' ||
-        _desktop_session_fail "x11-await did not start"
+    # Watching before COMMAND: nothing it draws can pass unseen. A watch of
+    # its own, as COMMAND may use the session's (desktop_session_xsettings).
+    exec {drawings}< <(exec timeout "$desktop_session_timeout" "$desktop_session_tools/x11-await" \
+        drawn --timeout "$desktop_session_timeout" 2>&1)
+    drawings_pid=$!
+    _desktop_session_read_until "$drawings" '^ready$' || _desktop_session_fail "x11-await did not start"
     [ $# -eq 0 ] || "$@"
     while :; do
         if "${condition[@]}"; then
@@ -472,11 +475,13 @@ desktop_session_until() {
             break
         fi
         [ "$SECONDS" -lt "$deadline" ] || break
-        IFS= read -r line <&"$_desktop_session_watch_fd" || break
+        IFS= read -r line <&"$drawings" || break
         # Drawings told while CHECK ran are all seen by its next run.
-        while IFS= read -r -t 0 line <&"$_desktop_session_watch_fd" && IFS= read -r line <&"$_desktop_session_watch_fd"; do :; done
+        while IFS= read -r -t 0 line <&"$drawings" && IFS= read -r line <&"$drawings"; do :; done
     done
-    _desktop_session_unwatch
+    kill "$drawings_pid" 2>/dev/null || true
+    exec {drawings}<&-
+    wait "$drawings_pid" 2>/dev/null || true
     return "$result"
 }
 
